@@ -1,0 +1,95 @@
+#include "evaluation/expression_evaluation.h"
+
+#include <cstring>
+
+#include "driver/experiment.h"
+#include "evaluation/link_kernels.h"
+#include "genome/alphabet.h"
+
+namespace mux11 {
+namespace {
+
+constexpr char VALID = 'T';
+constexpr char INVALID = 'E';
+constexpr std::size_t RESPOSTAS_ENTRIES = std::size_t{POPULATION_SIZE} * NUM_GENES * NUM_CASES;
+
+// Every gene row of pRespostas is a copy of one terminal's column.
+void BuildColumns(Experiment& ex) {
+  for (int t = 0; t < NUM_TERMINALS; ++t) {
+    for (int c = 0; c < NUM_CASES; ++c) {
+      ex.TerminalColumns[t][c] = static_cast<std::int16_t>(ex.pCasosFitness[c].Values[t]);
+    }
+  }
+  std::memset(ex.TerminalColumns[ZERO_COLUMN], 0, sizeof ex.TerminalColumns[ZERO_COLUMN]);
+}
+
+// The column each gene copies, and the flags: an individual whose first slot
+// is empty was found invalid and gets no values and no outputs.
+void BuildGeneColumns(Experiment& ex) {
+  const TerminalLookup terminalOf = MakeTerminalLookup(ex);
+  for (int i = 0; i < POPULATION_SIZE; ++i) {
+    ex.ValidityFlags[i] = ex.ExpressionSlots[i][0][0] == EMPTY_SLOT ? INVALID : VALID;
+    for (int j = 0; j < NUM_GENES; ++j) {
+      const int t = terminalOf[ex.ExpressionSlots[i][j][0]];
+      ex.GeneColumns[i][j] = static_cast<std::uint8_t>(t == NO_TERMINAL ? ZERO_COLUMN : t);
+    }
+  }
+}
+
+// The terminal slots end the evaluation holding their values on the last case.
+void LeaveLastCaseInNodeValues(Experiment& ex) {
+  const FitnessCase& last = ex.pCasosFitness[NUM_CASES - 1];
+  const TerminalLookup terminalOf = MakeTerminalLookup(ex);
+  for (int i = 0; i < POPULATION_SIZE; ++i) {
+    for (int j = 0; j < NUM_GENES; ++j) {
+      for (int k = 0; k < SLOTS_PER_GENE; ++k) {
+        const int t = terminalOf[ex.ExpressionSlots[i][j][k]];
+        if (t != NO_TERMINAL) ex.NodeValues[i][j][k] = static_cast<double>(last.Values[t]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool EvaluatePopulation(Experiment& ex) {
+  std::memset(ex.ValidityFlags, VALID, sizeof ex.ValidityFlags);
+  ex.pRespostas = static_cast<std::int16_t*>(
+      ObtainBlock(ex, HeapBlock::Respostas, RESPOSTAS_ENTRIES * sizeof(std::int16_t)));
+  if (ex.pRespostas == nullptr) return false;
+
+  BuildColumns(ex);
+  BuildGeneColumns(ex);
+  std::memset(ex.ProgramOutputs, 0, sizeof ex.ProgramOutputs);
+
+  const LinkJob job{ex.TerminalColumns, ex.GeneColumns, ex.ValidityFlags, ex.pRespostas,
+                    ex.ProgramOutputs};
+  switch (ex.Width) {
+    case VectorWidth::Avx512:
+      LinkPopulationAvx512(job);
+      break;
+    case VectorWidth::Avx2:
+      LinkPopulationAvx2(job);
+      break;
+    case VectorWidth::Portable:
+      LinkPopulationPortable(job);
+      break;
+  }
+  LeaveLastCaseInNodeValues(ex);
+  return true;
+}
+
+void LinkGenes(std::int16_t* geneValues, std::ptrdiff_t stride) {
+  for (int n = NUM_GENES; n > 1; n /= 3) {
+    // Triple t writes position t; later triples of the level read from 3t + 3
+    // on, so working in place is safe.
+    for (int t = 0; t < n / 3; ++t) {
+      const std::int16_t x = geneValues[3 * t * stride];
+      const std::int16_t y = geneValues[(3 * t + 1) * stride];
+      const std::int16_t z = geneValues[(3 * t + 2) * stride];
+      geneValues[t * stride] = x == 1 ? y : z;
+    }
+  }
+}
+
+}  // namespace mux11

@@ -1,0 +1,65 @@
+// The body shared by the fill-and-link kernels. Included only by the kernel
+// files, each compiled for its own instruction set, so it stays internal to
+// each of them.
+#pragma once
+
+#include <cstring>
+
+#include "evaluation/link_kernels.h"
+
+namespace mux11 {
+namespace {
+
+// 16-bit lanes, 8, 16 or 32 of them: SSE2, AVX2 or AVX-512 registers.
+typedef std::int16_t Lanes8 __attribute__((vector_size(16)));
+typedef std::int16_t Lanes16 __attribute__((vector_size(32)));
+typedef std::int16_t Lanes32 __attribute__((vector_size(64)));
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void LinkIndividualRows(const std::int16_t (*columns)[NUM_CASES],
+                                                      const std::uint8_t* geneColumn,
+                                                      std::int16_t* __restrict rows,
+                                                      std::int16_t* __restrict outputs) {
+  constexpr int LANES = sizeof(Lanes) / sizeof(std::int16_t);
+  static_assert(NUM_CASES % LANES == 0);
+  constexpr int LEVEL_ONE = NUM_GENES / 3;
+  const Lanes one = Lanes{} + 1;
+
+  for (int c = 0; c < NUM_CASES; c += LANES) {
+    Lanes level[LEVEL_ONE];
+    // Triple t: store its three gene values, then the IF of them over the
+    // row of gene t, which earlier triples have already read.
+#pragma GCC unroll 9
+    for (int t = 0; t < LEVEL_ONE; ++t) {
+      Lanes gene[3];
+      for (int k = 0; k < 3; ++k) {
+        std::memcpy(&gene[k], &columns[geneColumn[3 * t + k]][c], sizeof(Lanes));
+        std::memcpy(rows + (3 * t + k) * NUM_CASES + c, &gene[k], sizeof(Lanes));
+      }
+      // IF(x, y, z): y where x equals 1, z everywhere else.
+      level[t] = (gene[0] == one) ? gene[1] : gene[2];
+      std::memcpy(rows + t * NUM_CASES + c, &level[t], sizeof(Lanes));
+    }
+#pragma GCC unroll 3
+    for (int n = LEVEL_ONE; n > 1; n /= 3) {
+#pragma GCC unroll 3
+      for (int t = 0; t < n / 3; ++t) {
+        level[t] = (level[3 * t] == one) ? level[3 * t + 1] : level[3 * t + 2];
+        std::memcpy(rows + t * NUM_CASES + c, &level[t], sizeof(Lanes));
+      }
+    }
+    std::memcpy(outputs + c, &level[0], sizeof(Lanes));
+  }
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void LinkPopulationRows(const LinkJob& job) {
+  for (int i = 0; i < POPULATION_SIZE; ++i) {
+    if (job.ValidityFlags[i] != 'T') continue;
+    LinkIndividualRows<Lanes>(job.Columns, job.GeneColumns[i],
+                              job.Respostas + i * NUM_GENES * NUM_CASES, job.Outputs[i]);
+  }
+}
+
+}  // namespace
+}  // namespace mux11
