@@ -24,6 +24,7 @@ struct Experiment {
   int RunIndex;
   int SuccessCount;
   bool SolutionReported;
+  long GenerationsPassed = 0;  // passes through a generation, repeated ones included
 
   std::istream* ConsoleIn = nullptr;
   std::ostream* ConsoleOut = nullptr;
@@ -47,6 +48,7 @@ struct Experiment {
   // column each gene copies into pRespostas.
   alignas(64) std::int16_t TerminalColumns[NUM_COLUMNS][NUM_CASES];
   std::uint8_t GeneColumns[POPULATION_SIZE][NUM_GENES];
+  bool LinkDescending = false;  // the order the next evaluation visits individuals
 
   double Fitness[POPULATION_SIZE];
   int BestFitness;

@@ -56,6 +56,7 @@ void StartRun(Experiment& ex) {
 
 PassOutcome PassGeneration(Experiment& ex) {
   const int generation = ex.GenerationIndex;
+  ++ex.GenerationsPassed;
   AnnounceGeneration(ex, generation);
   if (generation >= 1) ReinsertElite(ex, generation);
 

@@ -63,7 +63,8 @@ bool EvaluatePopulation(Experiment& ex) {
   std::memset(ex.ProgramOutputs, 0, sizeof ex.ProgramOutputs);
 
   const LinkJob job{ex.TerminalColumns, ex.GeneColumns, ex.ValidityFlags, ex.pRespostas,
-                    ex.ProgramOutputs};
+                    ex.ProgramOutputs, ex.LinkDescending};
+  ex.LinkDescending = !ex.LinkDescending;
   switch (ex.Width) {
     case VectorWidth::Avx512:
       LinkPopulationAvx512(job);

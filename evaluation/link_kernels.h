@@ -20,6 +20,10 @@ struct LinkJob {
   const char* ValidityFlags;                       // [POPULATION_SIZE]
   std::int16_t* Respostas;                         // [POPULATION_SIZE][NUM_GENES][NUM_CASES]
   std::int16_t (*Outputs)[NUM_CASES];              // [POPULATION_SIZE]
+  // Individuals are independent, so the order is free: every other
+  // generation goes backwards and starts on the rows the last one left in
+  // the cache.
+  bool Descending;
 };
 
 void LinkPopulationPortable(const LinkJob& job);

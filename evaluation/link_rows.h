@@ -54,7 +54,8 @@ template <typename Lanes>
 
 template <typename Lanes>
 [[gnu::always_inline]] inline void LinkPopulationRows(const LinkJob& job) {
-  for (int i = 0; i < POPULATION_SIZE; ++i) {
+  for (int k = 0; k < POPULATION_SIZE; ++k) {
+    const int i = job.Descending ? POPULATION_SIZE - 1 - k : k;
     if (job.ValidityFlags[i] != 'T') continue;
     LinkIndividualRows<Lanes>(job.Columns, job.GeneColumns[i],
                               job.Respostas + i * NUM_GENES * NUM_CASES, job.Outputs[i]);
