@@ -1,0 +1,90 @@
+// Built with AVX-512F, BMI2 and POPCNT; called only when the processor has them.
+#include <immintrin.h>
+
+// GCC 12 takes the deliberately undefined pass-through operand inside its own
+// shift intrinsics for an uninitialised variable.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "genome/draw_kernels.h"
+
+namespace mux11 {
+namespace {
+
+template <Reduction CUT>
+inline __m512i Reduce(__m512i raw) {
+  constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10      ? DIVIDE_BY_10
+                                        : CUT == Reduction::Mod100   ? DIVIDE_BY_100
+                                        : CUT == Reduction::Mod1000  ? DIVIDE_BY_1000
+                                                                     : DIVIDE_BY_10000;
+  if constexpr (CUT == Reduction::Whole) {
+    return raw;
+  } else {
+    const __m512i quotient = _mm512_srli_epi32(
+        _mm512_mullo_epi32(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
+        DIVIDE.Shift);
+    return _mm512_sub_epi32(
+        raw, _mm512_mullo_epi32(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
+  }
+}
+
+template <Reduction CUT>
+DrawOutcome Draw(const DrawRequest& request) {
+  static_assert(DRAW_LANES == 16);
+  const __m512i laneMultiplier = _mm512_loadu_si512(STEP_JUMPS.Multiplier.data());
+  const __m512i laneIncrement = _mm512_loadu_si512(STEP_JUMPS.Increment.data());
+  const __m512i blockMultiplier =
+      _mm512_set1_epi32(static_cast<int>(STEP_JUMPS.Multiplier[DRAW_LANES - 1]));
+  const __m512i blockIncrement =
+      _mm512_set1_epi32(static_cast<int>(STEP_JUMPS.Increment[DRAW_LANES - 1]));
+  const __m512i lo = _mm512_set1_epi32(static_cast<int>(request.Lo));
+  const __m512i span = _mm512_set1_epi32(static_cast<int>(request.Span));
+  const __m512i rawMask = _mm512_set1_epi32(0x7FFF);
+
+  // Lane k holds the state after k + 1 steps from the block's start.
+  __m512i states = _mm512_add_epi32(
+      _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int>(request.State)), laneMultiplier),
+      laneIncrement);
+  std::uint64_t steps = 0;
+  int filled = 0;
+  for (;;) {
+    const __m512i values = Reduce<CUT>(_mm512_and_si512(_mm512_srli_epi32(states, 16), rawMask));
+    const __mmask16 accepted = _mm512_cmple_epu32_mask(_mm512_sub_epi32(values, lo), span);
+    const int acceptedCount = _mm_popcnt_u32(accepted);
+    if (filled + acceptedCount < request.Count) {
+      _mm512_mask_compressstoreu_epi32(request.Results + filled, accepted, values);
+      filled += acceptedCount;
+      states = _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
+      steps += DRAW_LANES;
+      continue;
+    }
+    // The last value lies in this block: keep the lanes up to it and stop the
+    // state right after its step.
+    const unsigned needed = static_cast<unsigned>(request.Count - filled);
+    const unsigned lastLane = __builtin_ctz(_pdep_u32(1u << (needed - 1), accepted));
+    const __mmask16 kept = static_cast<__mmask16>(accepted & ((2u << lastLane) - 1u));
+    _mm512_mask_compressstoreu_epi32(request.Results + filled, kept, values);
+    alignas(64) std::uint32_t laneStates[DRAW_LANES];
+    _mm512_store_si512(laneStates, states);
+    return {laneStates[lastLane], steps + lastLane + 1};
+  }
+}
+
+}  // namespace
+
+DrawOutcome DrawAvx512(const DrawRequest& request) {
+  switch (request.Cut) {
+    case Reduction::Mod10:
+      return Draw<Reduction::Mod10>(request);
+    case Reduction::Mod100:
+      return Draw<Reduction::Mod100>(request);
+    case Reduction::Mod1000:
+      return Draw<Reduction::Mod1000>(request);
+    case Reduction::Mod10000:
+      return Draw<Reduction::Mod10000>(request);
+    case Reduction::Whole:
+      break;
+  }
+  return Draw<Reduction::Whole>(request);
+}
+
+}  // namespace mux11

@@ -1,0 +1,72 @@
+// The kernels behind RandomNumber::RangeMany. Each takes the generator state,
+// fills `results` with `count` accepted values and says where the state ends
+// and how many raw steps were taken: exactly the steps of the one-by-one
+// procedure, computed several at a time (after k steps the state is
+// A_k * s + C_k). One kernel runs on any x86-64 processor; the other uses
+// AVX-512 and is called only when the processor has it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace mux11 {
+
+inline constexpr std::uint32_t GENERATOR_MULTIPLIER = 214013u;
+inline constexpr std::uint32_t GENERATOR_INCREMENT = 2531011u;
+
+// How the raw value is cut down: its last 1 to 4 decimal digits, or whole.
+enum class Reduction { Mod10, Mod100, Mod1000, Mod10000, Whole };
+
+struct DrawRequest {
+  std::uint32_t State;
+  Reduction Cut;
+  std::uint32_t Lo;    // at least 0
+  std::uint32_t Span;  // hi - lo
+  int* Results;
+  int Count;  // at least 1
+};
+
+struct DrawOutcome {
+  std::uint32_t State;
+  std::uint64_t Steps;
+};
+
+DrawOutcome DrawPortable(const DrawRequest& request);
+DrawOutcome DrawAvx512(const DrawRequest& request);
+bool ProcessorRunsAvx512Draws();
+
+// Candidates are computed this many steps ahead at once.
+inline constexpr int DRAW_LANES = 16;
+
+struct StepJumps {
+  std::array<std::uint32_t, DRAW_LANES> Multiplier;  // A_{k+1}
+  std::array<std::uint32_t, DRAW_LANES> Increment;   // C_{k+1}
+};
+
+constexpr StepJumps MakeStepJumps() {
+  StepJumps jumps{};
+  std::uint32_t a = 1;
+  std::uint32_t c = 0;
+  for (int k = 0; k < DRAW_LANES; ++k) {
+    a = a * GENERATOR_MULTIPLIER;
+    c = c * GENERATOR_MULTIPLIER + GENERATOR_INCREMENT;
+    jumps.Multiplier[k] = a;
+    jumps.Increment[k] = c;
+  }
+  return jumps;
+}
+
+inline constexpr StepJumps STEP_JUMPS = MakeStepJumps();
+
+// Raw values have 15 bits, so r / d = (r * m) >> s with a 32-bit product.
+struct DivisionByMultiply {
+  std::uint32_t Divisor;
+  std::uint32_t Multiplier;
+  std::uint32_t Shift;
+};
+inline constexpr DivisionByMultiply DIVIDE_BY_10{10, 26215, 18};
+inline constexpr DivisionByMultiply DIVIDE_BY_100{100, 5243, 19};
+inline constexpr DivisionByMultiply DIVIDE_BY_1000{1000, 33555, 25};
+inline constexpr DivisionByMultiply DIVIDE_BY_10000{10000, 6711, 26};
+
+}  // namespace mux11

@@ -1,0 +1,86 @@
+#include "genome/draw_kernels.h"
+
+namespace mux11 {
+namespace {
+
+inline std::uint32_t RawValue(std::uint32_t state) { return (state >> 16) & 0x7FFFu; }
+
+template <Reduction CUT>
+inline std::uint32_t Reduce(std::uint32_t raw) {
+  if constexpr (CUT == Reduction::Mod10) return raw % 10u;
+  if constexpr (CUT == Reduction::Mod100) return raw % 100u;
+  if constexpr (CUT == Reduction::Mod1000) return raw % 1000u;
+  if constexpr (CUT == Reduction::Mod10000) return raw % 10000u;
+  return raw;
+}
+
+inline int CountBits(std::uint32_t mask) {
+  int bits = 0;
+  for (; mask != 0; mask &= mask - 1) ++bits;
+  return bits;
+}
+
+template <Reduction CUT>
+DrawOutcome Draw(const DrawRequest& request) {
+  std::uint32_t state = request.State;
+  std::uint64_t steps = 0;
+  int filled = 0;
+  std::uint32_t values[DRAW_LANES];
+  for (;;) {
+    std::uint32_t accepted = 0;
+    for (int k = 0; k < DRAW_LANES; ++k) {
+      const std::uint32_t value =
+          Reduce<CUT>(RawValue(STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k]));
+      values[k] = value;
+      accepted |= static_cast<std::uint32_t>(value - request.Lo <= request.Span) << k;
+    }
+    if (filled + CountBits(accepted) < request.Count) {
+      // Every lane is written below Count; a rejected lane is overwritten by
+      // the next accepted one.
+      for (int k = 0; k < DRAW_LANES; ++k) {
+        request.Results[filled] = static_cast<int>(values[k]);
+        filled += static_cast<int>((accepted >> k) & 1u);
+      }
+      state = STEP_JUMPS.Multiplier[DRAW_LANES - 1] * state + STEP_JUMPS.Increment[DRAW_LANES - 1];
+      steps += DRAW_LANES;
+      continue;
+    }
+    // The last value lies in this block: the state stops right after it.
+    for (int k = 0;; ++k) {
+      if (((accepted >> k) & 1u) == 0) continue;
+      request.Results[filled++] = static_cast<int>(values[k]);
+      if (filled == request.Count) {
+        return {STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k], steps + k + 1};
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DrawOutcome DrawPortable(const DrawRequest& request) {
+  switch (request.Cut) {
+    case Reduction::Mod10:
+      return Draw<Reduction::Mod10>(request);
+    case Reduction::Mod100:
+      return Draw<Reduction::Mod100>(request);
+    case Reduction::Mod1000:
+      return Draw<Reduction::Mod1000>(request);
+    case Reduction::Mod10000:
+      return Draw<Reduction::Mod10000>(request);
+    case Reduction::Whole:
+      break;
+  }
+  return Draw<Reduction::Whole>(request);
+}
+
+bool ProcessorRunsAvx512Draws() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("bmi2") &&
+         __builtin_cpu_supports("popcnt");
+#else
+  return false;
+#endif
+}
+
+}  // namespace mux11
