@@ -12,12 +12,17 @@ void MutatePoints(Experiment& ex) {
   std::array<int, NUM_MUTATIONS> positions{};
   RandomNumber random;
   random.RangeMany(1, POPULATION_GENES, 0, positions.data(), NUM_MUTATIONS);
+  // The number of code draws depends on the codes drawn, so they come from a
+  // block drawn ahead.
+  DrawsAhead codes;
+  random.BeginDrawsAhead(codes, 1, NUM_TERMINALS);
   for (int position : positions) {
     int& gene = ex.PopulationCodes[(position - 1) / NUM_GENES][(position - 1) % NUM_GENES];
-    int code = random.Range(1, NUM_TERMINALS, 0);
-    while (code == gene) code = random.Range(1, NUM_TERMINALS, 0);
+    int code = random.TakeDraw(codes);
+    while (code == gene) code = random.TakeDraw(codes);
     gene = code;
   }
+  random.EndDrawsAhead(codes);
 }
 
 }  // namespace mux11

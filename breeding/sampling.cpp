@@ -10,15 +10,20 @@ void SampleDistinct(std::span<int> sample) {
   const int wanted = sample.size() < POPULATION_SIZE ? static_cast<int>(sample.size())
                                                       : POPULATION_SIZE;
   bool taken[POPULATION_SIZE] = {};
+  // Each draw passes the previous one as its fallback, which an interval
+  // this small never returns; the number of draws depends on the
+  // duplicates, so they come from a block drawn ahead.
   RandomNumber random;
+  DrawsAhead draws;
+  random.BeginDrawsAhead(draws, 0, POPULATION_SIZE - 1);
   int accepted = 0;
-  int draw = 0;
   while (accepted < wanted) {
-    draw = random.Range(0, POPULATION_SIZE - 1, draw);
+    const int draw = random.TakeDraw(draws);
     if (taken[draw]) continue;
     taken[draw] = true;
     sample[accepted++] = draw;
   }
+  random.EndDrawsAhead(draws);
 }
 
 SampleMembership MembershipOf(std::span<const int> sample) {

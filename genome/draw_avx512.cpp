@@ -1,14 +1,17 @@
 // Built with AVX-512F, BMI2 and POPCNT; called only when the processor has them.
 #include <immintrin.h>
 
-// GCC 12 takes the deliberately undefined pass-through operand inside its own
-// shift intrinsics for an uninitialised variable.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "genome/draw_kernels.h"
 
 namespace mux11 {
 namespace {
+
+// Written with a vector type rather than the shift intrinsics, whose
+// internal undefined operand GCC 12 reports as uninitialised.
+typedef std::uint32_t UnsignedLanes __attribute__((vector_size(64)));
+inline __m512i ShiftRight(__m512i value, int bits) {
+  return reinterpret_cast<__m512i>(reinterpret_cast<UnsignedLanes>(value) >> bits);
+}
 
 template <Reduction CUT>
 inline __m512i Reduce(__m512i raw) {
@@ -19,9 +22,9 @@ inline __m512i Reduce(__m512i raw) {
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    const __m512i quotient = _mm512_srli_epi32(
+    const __m512i quotient = ShiftRight(
         _mm512_mullo_epi32(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
-        DIVIDE.Shift);
+        static_cast<int>(DIVIDE.Shift));
     return _mm512_sub_epi32(
         raw, _mm512_mullo_epi32(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
   }
@@ -44,13 +47,25 @@ DrawOutcome Draw(const DrawRequest& request) {
   __m512i states = _mm512_add_epi32(
       _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int>(request.State)), laneMultiplier),
       laneIncrement);
+  const __m512i laneSteps =
+      _mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
   std::uint64_t steps = 0;
   int filled = 0;
+  alignas(64) std::uint32_t stepsAfter[DRAW_LANES];
+  const auto keepStates = [&](__mmask16 kept) {
+    if (request.StatesAfter == nullptr) return;
+    _mm512_mask_compressstoreu_epi32(request.StatesAfter + filled, kept, states);
+    _mm512_store_si512(stepsAfter, _mm512_maskz_compress_epi32(kept, laneSteps));
+    for (int k = 0; k < _mm_popcnt_u32(kept); ++k) {
+      request.StepsAfter[filled + k] = steps + stepsAfter[k];
+    }
+  };
   for (;;) {
-    const __m512i values = Reduce<CUT>(_mm512_and_si512(_mm512_srli_epi32(states, 16), rawMask));
+    const __m512i values = Reduce<CUT>(_mm512_and_si512(ShiftRight(states, 16), rawMask));
     const __mmask16 accepted = _mm512_cmple_epu32_mask(_mm512_sub_epi32(values, lo), span);
     const int acceptedCount = _mm_popcnt_u32(accepted);
     if (filled + acceptedCount < request.Count) {
+      keepStates(accepted);
       _mm512_mask_compressstoreu_epi32(request.Results + filled, accepted, values);
       filled += acceptedCount;
       states = _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
@@ -62,6 +77,7 @@ DrawOutcome Draw(const DrawRequest& request) {
     const unsigned needed = static_cast<unsigned>(request.Count - filled);
     const unsigned lastLane = __builtin_ctz(_pdep_u32(1u << (needed - 1), accepted));
     const __mmask16 kept = static_cast<__mmask16>(accepted & ((2u << lastLane) - 1u));
+    keepStates(kept);
     _mm512_mask_compressstoreu_epi32(request.Results + filled, kept, values);
     alignas(64) std::uint32_t laneStates[DRAW_LANES];
     _mm512_store_si512(laneStates, states);

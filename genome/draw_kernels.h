@@ -24,6 +24,10 @@ struct DrawRequest {
   std::uint32_t Span;  // hi - lo
   int* Results;
   int Count;  // at least 1
+  // When not null: for each result, the state right after its step and the
+  // steps taken up to it, so a caller can stop after any of the results.
+  std::uint32_t* StatesAfter;
+  std::uint64_t* StepsAfter;
 };
 
 struct DrawOutcome {

@@ -26,13 +26,21 @@ DrawOutcome Draw(const DrawRequest& request) {
   std::uint64_t steps = 0;
   int filled = 0;
   std::uint32_t values[DRAW_LANES];
+  std::uint32_t states[DRAW_LANES];
   for (;;) {
     std::uint32_t accepted = 0;
     for (int k = 0; k < DRAW_LANES; ++k) {
-      const std::uint32_t value =
-          Reduce<CUT>(RawValue(STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k]));
+      states[k] = STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k];
+      const std::uint32_t value = Reduce<CUT>(RawValue(states[k]));
       values[k] = value;
       accepted |= static_cast<std::uint32_t>(value - request.Lo <= request.Span) << k;
+    }
+    if (request.StatesAfter != nullptr) {
+      for (int k = 0, kept = filled; k < DRAW_LANES && kept < request.Count; ++k) {
+        if (((accepted >> k) & 1u) == 0) continue;
+        request.StatesAfter[kept] = states[k];
+        request.StepsAfter[kept++] = steps + k + 1;
+      }
     }
     if (filled + CountBits(accepted) < request.Count) {
       // Every lane is written below Count; a rejected lane is overwritten by
@@ -49,9 +57,7 @@ DrawOutcome Draw(const DrawRequest& request) {
     for (int k = 0;; ++k) {
       if (((accepted >> k) & 1u) == 0) continue;
       request.Results[filled++] = static_cast<int>(values[k]);
-      if (filled == request.Count) {
-        return {STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k], steps + k + 1};
-      }
+      if (filled == request.Count) return {states[k], steps + k + 1};
     }
   }
 }

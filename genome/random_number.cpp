@@ -37,6 +37,15 @@ bool CanDraw(int lo, int hi) {
   return hi <= LARGEST_DRAWABLE_HI && hi >= 0 && lo <= hi && lo <= LARGEST_RAW_VALUE;
 }
 
+DrawOutcome Draw(std::uint32_t state, int lo, int hi, int* results, int count,
+                 std::uint32_t* statesAfter, std::uint64_t* stepsAfter) {
+  // Reduced values are never negative, so a negative lo accepts from 0.
+  const std::uint32_t low = lo < 0 ? 0u : static_cast<std::uint32_t>(lo);
+  const DrawRequest request{state,   CutFor(hi), low,        static_cast<std::uint32_t>(hi) - low,
+                            results, count,      statesAfter, stepsAfter};
+  return ProcessorRunsAvx512Draws() ? DrawAvx512(request) : DrawPortable(request);
+}
+
 }  // namespace
 
 void RandomNumber::Seed(std::uint32_t seed) { GeneratorState = seed; }
@@ -59,14 +68,45 @@ void RandomNumber::RangeMany(int lo, int hi, int fallback, int* results, int cou
     for (int k = 0; k < count; ++k) results[k] = fallback;
     return;
   }
-  // Reduced values are never negative, so a negative lo accepts from 0.
-  const std::uint32_t low = lo < 0 ? 0u : static_cast<std::uint32_t>(lo);
-  const DrawRequest request{GeneratorState, CutFor(hi), low, static_cast<std::uint32_t>(hi) - low,
-                            results, count};
-  const DrawOutcome outcome =
-      ProcessorRunsAvx512Draws() ? DrawAvx512(request) : DrawPortable(request);
+  const DrawOutcome outcome = Draw(GeneratorState, lo, hi, results, count, nullptr, nullptr);
   GeneratorState = outcome.State;
   CountSteps(outcome.Steps);
+}
+
+void RandomNumber::BeginDrawsAhead(DrawsAhead& ahead, int lo, int hi) {
+  ahead.Lo = lo;
+  ahead.Hi = hi;
+  ahead.Available = 0;
+  ahead.Taken = 0;
+}
+
+int RandomNumber::TakeDraw(DrawsAhead& ahead) {
+  if (ahead.Taken == ahead.Available) {
+    // The whole block was used: the generator moves past it, and the next
+    // block is drawn from there.
+    EndDrawsAhead(ahead);
+    ahead.Taken = 0;
+    ahead.Available = DrawsAhead::CAPACITY;
+    if (!CanDraw(ahead.Lo, ahead.Hi)) {
+      for (int k = 0; k < DrawsAhead::CAPACITY; ++k) {
+        ahead.Values[k] = 0;
+        ahead.StatesAfter[k] = GeneratorState;
+        ahead.StepsAfter[k] = 0;
+      }
+    } else {
+      Draw(GeneratorState, ahead.Lo, ahead.Hi, ahead.Values, DrawsAhead::CAPACITY,
+           ahead.StatesAfter, ahead.StepsAfter);
+    }
+  }
+  return ahead.Values[ahead.Taken++];
+}
+
+void RandomNumber::EndDrawsAhead(DrawsAhead& ahead) {
+  if (ahead.Taken == 0) return;
+  GeneratorState = ahead.StatesAfter[ahead.Taken - 1];
+  CountSteps(ahead.StepsAfter[ahead.Taken - 1]);
+  ahead.Taken = 0;
+  ahead.Available = 0;
 }
 
 std::uint32_t RandomNumber::State() { return GeneratorState; }

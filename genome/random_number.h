@@ -8,6 +8,22 @@
 
 namespace mux11 {
 
+// Values of successive Range(lo, hi, ·) calls drawn ahead in blocks, for
+// callers whose number of calls depends on the values (a redraw loop, a
+// sampling that throws duplicates away). Between BeginDrawsAhead and
+// EndDrawsAhead nothing else may draw; EndDrawsAhead leaves the generator
+// exactly where the calls actually taken would have left it.
+struct DrawsAhead {
+  static constexpr int CAPACITY = 64;
+  int Lo = 0;
+  int Hi = 0;
+  int Available = 0;
+  int Taken = 0;
+  int Values[CAPACITY];
+  std::uint32_t StatesAfter[CAPACITY];
+  std::uint64_t StepsAfter[CAPACITY];
+};
+
 class RandomNumber {
  public:
   // Sets the process-wide state; the only way the state is ever set.
@@ -26,6 +42,12 @@ class RandomNumber {
   // Exactly the draws of `count` successive Range calls, each passing the
   // previous result as its fallback (the first passes `fallback`).
   void RangeMany(int lo, int hi, int fallback, int* results, int count);
+
+  // Range(lo, hi, ·) call by call through a block drawn ahead; lo and hi must
+  // be an interval Range can draw from.
+  void BeginDrawsAhead(DrawsAhead& ahead, int lo, int hi);
+  int TakeDraw(DrawsAhead& ahead);
+  void EndDrawsAhead(DrawsAhead& ahead);
 
   // Read-only views for tests and benchmarks.
   static std::uint32_t State();
