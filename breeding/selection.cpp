@@ -1,6 +1,5 @@
 #include "breeding/selection.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "driver/experiment.h"
@@ -8,6 +7,21 @@
 #include "genome/random_number.h"
 
 namespace mux11 {
+namespace {
+
+// A spin belongs to the first individual whose bound reaches it (the bounds
+// never decrease). A binary search without branches: spins are random, so a
+// branch on each comparison would be mispredicted half the time.
+int OwnerOfSpin(const int* wheel, int spin) {
+  int below = 0;  // how many bounds are known to be below the spin
+  for (int step = 128; step > 0; step /= 2) {
+    const int probe = below + step;
+    below = (probe <= POPULATION_SIZE && wheel[probe - 1] < spin) ? probe : below;
+  }
+  return below < POPULATION_SIZE ? below : POPULATION_SIZE - 1;
+}
+
+}  // namespace
 
 void ReinsertElite(Experiment& ex, int generation) {
   if (generation < 1 || generation > NUM_GENERATIONS) return;
@@ -50,12 +64,8 @@ void SelectByRoulette(Experiment& ex) {
   RandomNumber random;
   random.RangeMany(1, lastSlot, 0, ex.Spins, POPULATION_SIZE);
 
-  // A spin belongs to the first individual whose bound reaches it.
-  const int* wheel = ex.RouletteWheel;
-  const int* wheelEnd = wheel + POPULATION_SIZE;
   for (int k = 0; k < POPULATION_SIZE; ++k) {
-    const int* owner = std::lower_bound(wheel, wheelEnd, ex.Spins[k]);
-    ex.SelectedParents[k] = static_cast<int>(std::min(owner, wheelEnd - 1) - wheel);
+    ex.SelectedParents[k] = OwnerOfSpin(ex.RouletteWheel, ex.Spins[k]);
   }
   for (int k = 0; k < POPULATION_SIZE; ++k) {
     const int* parent = ex.PopulationCodes[ex.SelectedParents[k]];

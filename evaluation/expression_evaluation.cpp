@@ -23,29 +23,20 @@ void BuildColumns(Experiment& ex) {
   std::memset(ex.TerminalColumns[ZERO_COLUMN], 0, sizeof ex.TerminalColumns[ZERO_COLUMN]);
 }
 
-// The column each gene copies, and the flags: an individual whose first slot
-// is empty was found invalid and gets no values and no outputs.
-void BuildGeneColumns(Experiment& ex) {
+// The column each gene copies and the flags: an individual whose first slot
+// is empty was found invalid and gets no values and no outputs. The terminal
+// slots end the evaluation holding their values on the last case.
+void PrepareIndividuals(Experiment& ex) {
   const TerminalLookup terminalOf = MakeTerminalLookup(ex);
+  const FitnessCase& last = ex.pCasosFitness[NUM_CASES - 1];
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     ex.ValidityFlags[i] = ex.ExpressionSlots[i][0][0] == EMPTY_SLOT ? INVALID : VALID;
     for (int j = 0; j < NUM_GENES; ++j) {
       const int t = terminalOf[ex.ExpressionSlots[i][j][0]];
       ex.GeneColumns[i][j] = static_cast<std::uint8_t>(t == NO_TERMINAL ? ZERO_COLUMN : t);
-    }
-  }
-}
-
-// The terminal slots end the evaluation holding their values on the last case.
-void LeaveLastCaseInNodeValues(Experiment& ex) {
-  const FitnessCase& last = ex.pCasosFitness[NUM_CASES - 1];
-  const TerminalLookup terminalOf = MakeTerminalLookup(ex);
-  for (int i = 0; i < POPULATION_SIZE; ++i) {
-    for (int j = 0; j < NUM_GENES; ++j) {
-      for (int k = 0; k < SLOTS_PER_GENE; ++k) {
-        const int t = terminalOf[ex.ExpressionSlots[i][j][k]];
-        if (t != NO_TERMINAL) ex.NodeValues[i][j][k] = static_cast<double>(last.Values[t]);
-      }
+      if (t != NO_TERMINAL) ex.NodeValues[i][j][0] = static_cast<double>(last.Values[t]);
+      const int second = terminalOf[ex.ExpressionSlots[i][j][1]];
+      if (second != NO_TERMINAL) ex.NodeValues[i][j][1] = static_cast<double>(last.Values[second]);
     }
   }
 }
@@ -59,7 +50,7 @@ bool EvaluatePopulation(Experiment& ex) {
   if (ex.pRespostas == nullptr) return false;
 
   BuildColumns(ex);
-  BuildGeneColumns(ex);
+  PrepareIndividuals(ex);
   std::memset(ex.ProgramOutputs, 0, sizeof ex.ProgramOutputs);
 
   const LinkJob job{ex.TerminalColumns, ex.GeneColumns, ex.ValidityFlags, ex.pRespostas,
@@ -76,7 +67,6 @@ bool EvaluatePopulation(Experiment& ex) {
       LinkPopulationPortable(job);
       break;
   }
-  LeaveLastCaseInNodeValues(ex);
   return true;
 }
 

@@ -1,14 +1,55 @@
 #include "evaluation/scoring.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "driver/experiment.h"
 
 namespace mux11 {
+namespace {
+
+// Eight 16-bit lanes at a time: SSE2, which every x86-64 processor has.
+typedef std::int16_t Lanes __attribute__((vector_size(16)));
+constexpr int LANES = sizeof(Lanes) / sizeof(std::int16_t);
+constexpr int HIT_WORDS = (NUM_CASES + 31) / 32 + 1;  // one spare word for the block reads
+
+int CountBits(std::uint32_t bits) {
+  bits = bits - ((bits >> 1) & 0x55555555u);
+  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((bits * 0x01010101u) >> 24);
+}
+
+// Bit c says whether the output on case c equals the expected one.
+void MarkHits(const std::int16_t* outputs, const std::int16_t* expected,
+              std::uint32_t (&hits)[HIT_WORDS]) {
+  std::memset(hits, 0, sizeof hits);
+  for (int c = 0; c < NUM_CASES; c += LANES) {
+    Lanes output;
+    Lanes wanted;
+    std::memcpy(&output, outputs + c, sizeof output);
+    std::memcpy(&wanted, expected + c, sizeof wanted);
+    const Lanes equal = output == wanted;
+    std::uint32_t mask = 0;
+    for (int k = 0; k < LANES; ++k) mask |= static_cast<std::uint32_t>(equal[k] & 1) << k;
+    hits[c / 32] |= mask << (c % 32);
+  }
+}
+
+int BlockHits(const std::uint32_t (&hits)[HIT_WORDS], int block) {
+  const int first = block * CASES_PER_BLOCK;
+  const int word = first / 32;
+  const int shift = first % 32;
+  std::uint32_t bits = hits[word] >> shift;
+  if (shift != 0) bits |= hits[word + 1] << (32 - shift);
+  return CountBits(bits & ((1u << CASES_PER_BLOCK) - 1u));
+}
+
+}  // namespace
 
 void ScorePopulation(Experiment& ex) {
   // Every case of block k is answered by data input k + 1.
-  std::int16_t expected[NUM_CASES];
+  alignas(16) std::int16_t expected[NUM_CASES];
   for (int c = 0; c < NUM_CASES; ++c) {
     const int block = c / CASES_PER_BLOCK;
     expected[c] = static_cast<std::int16_t>(ex.pCasosFitness[c].Values[FIRST_DATA_FIELD + block]);
@@ -19,13 +60,11 @@ void ScorePopulation(Experiment& ex) {
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     int fitness = 0;
     if (ex.ValidityFlags[i] != 'E') {
-      const std::int16_t* outputs = ex.ProgramOutputs[i];
+      std::uint32_t hits[HIT_WORDS];
+      MarkHits(ex.ProgramOutputs[i], expected, hits);
       for (int block = 0; block < NUM_BLOCKS; ++block) {
-        int hits = 0;
-        for (int c = block * CASES_PER_BLOCK; c < (block + 1) * CASES_PER_BLOCK; ++c) {
-          hits += outputs[c] == expected[c];
-        }
-        fitness += hits == CASES_PER_BLOCK ? PERFECT_BLOCK_SCORE : hits;
+        const int blockHits = BlockHits(hits, block);
+        fitness += blockHits == CASES_PER_BLOCK ? PERFECT_BLOCK_SCORE : blockHits;
       }
     }
     ex.Fitness[i] = fitness;
