@@ -40,18 +40,22 @@ bool CheckTerminalCoverage(Experiment& ex, int& validCount) {
   std::memset(ex.pNumMinTerminaisGene, 0, GENE_ENTRIES * sizeof(std::int16_t));
 
   const TerminalLookup lookup = MakeTerminalLookup(ex);
+  constexpr std::uint32_t ALL_TERMINALS = (1u << NUM_TERMINALS) - 1u;
   for (int i = 0; i < POPULATION_SIZE; ++i) {
-    std::int16_t* present = ex.pNumMinTerminaisCrom + i * NUM_TERMINALS;
+    // One bit per terminal found; a slot holding no terminal adds none.
+    std::uint32_t found = 0;
     for (int j = 0; j < NUM_GENES; ++j) {
       for (char slot : ex.ExpressionSlots[i][j]) {
         if (slot == EMPTY_SLOT) break;
         const int t = lookup[slot];
-        if (t != NO_TERMINAL) present[t] = 1;
+        found |= t == NO_TERMINAL ? 0u : 1u << t;
       }
     }
-    bool complete = true;
-    for (int t = 0; t < NUM_TERMINALS; ++t) complete = complete && present[t] != 0;
-    if (!complete) std::memset(ex.ExpressionSlots[i], EMPTY_SLOT, sizeof ex.ExpressionSlots[i]);
+    std::int16_t* present = ex.pNumMinTerminaisCrom + i * NUM_TERMINALS;
+    for (int t = 0; t < NUM_TERMINALS; ++t) present[t] = static_cast<std::int16_t>((found >> t) & 1u);
+    if (found != ALL_TERMINALS) {
+      std::memset(ex.ExpressionSlots[i], EMPTY_SLOT, sizeof ex.ExpressionSlots[i]);
+    }
   }
 
   ReleaseBlock(ex.pNumMinTerminaisCrom);

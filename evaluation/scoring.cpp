@@ -1,5 +1,7 @@
 #include "evaluation/scoring.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -8,9 +10,8 @@
 namespace mux11 {
 namespace {
 
-// Eight 16-bit lanes at a time: SSE2, which every x86-64 processor has.
-typedef std::int16_t Lanes __attribute__((vector_size(16)));
-constexpr int LANES = sizeof(Lanes) / sizeof(std::int16_t);
+// Sixteen cases at a time with SSE2, which every x86-64 processor has.
+constexpr int CASES_PER_MASK = 16;
 constexpr int HIT_WORDS = (NUM_CASES + 31) / 32 + 1;  // one spare word for the block reads
 
 int CountBits(std::uint32_t bits) {
@@ -24,14 +25,13 @@ int CountBits(std::uint32_t bits) {
 void MarkHits(const std::int16_t* outputs, const std::int16_t* expected,
               std::uint32_t (&hits)[HIT_WORDS]) {
   std::memset(hits, 0, sizeof hits);
-  for (int c = 0; c < NUM_CASES; c += LANES) {
-    Lanes output;
-    Lanes wanted;
-    std::memcpy(&output, outputs + c, sizeof output);
-    std::memcpy(&wanted, expected + c, sizeof wanted);
-    const Lanes equal = output == wanted;
-    std::uint32_t mask = 0;
-    for (int k = 0; k < LANES; ++k) mask |= static_cast<std::uint32_t>(equal[k] & 1) << k;
+  for (int c = 0; c < NUM_CASES; c += CASES_PER_MASK) {
+    const auto load = [](const std::int16_t* p) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i low = _mm_cmpeq_epi16(load(outputs + c), load(expected + c));
+    const __m128i high = _mm_cmpeq_epi16(load(outputs + c + 8), load(expected + c + 8));
+    const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
     hits[c / 32] |= mask << (c % 32);
   }
 }
