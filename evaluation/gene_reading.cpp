@@ -9,15 +9,20 @@
 namespace mux11 {
 
 void ReadGenes(Experiment& ex) {
-  std::memset(ex.ExpressionSlots, EMPTY_SLOT, sizeof ex.ExpressionSlots);
-  for (int i = 0; i < POPULATION_SIZE; ++i) {
-    for (int j = 0; j < NUM_GENES; ++j) {
-      // A gene is one terminal, a whole expression by itself; its second
-      // slot stays empty.
-      ex.ExpressionSlots[i][j][0] = ex.PopulationSymbols[i][j];
-      ex.NodeValues[i][j][0] = static_cast<double>(ex.PopulationCodes[i][j]);
-      ex.NodeValues[i][j][1] = 0.0;
-    }
+  // A gene is one terminal, a whole expression by itself; its second slot
+  // stays empty. Flat loops over the whole population, which the compiler
+  // turns into vector moves.
+  const auto* symbols = reinterpret_cast<const char*>(&ex.PopulationSymbols);
+  const auto* codes = reinterpret_cast<const int*>(&ex.PopulationCodes);
+  auto* slots = reinterpret_cast<char*>(&ex.ExpressionSlots);
+  auto* values = reinterpret_cast<double*>(&ex.NodeValues);
+  for (int k = 0; k < POPULATION_GENES; ++k) {
+    slots[SLOTS_PER_GENE * k] = symbols[k];
+    slots[SLOTS_PER_GENE * k + 1] = EMPTY_SLOT;
+  }
+  for (int k = 0; k < POPULATION_GENES; ++k) {
+    values[SLOTS_PER_GENE * k] = static_cast<double>(codes[k]);
+    values[SLOTS_PER_GENE * k + 1] = 0.0;
   }
 }
 
@@ -39,17 +44,22 @@ bool CheckTerminalCoverage(Experiment& ex, int& validCount) {
   // per-gene count.
   std::memset(ex.pNumMinTerminaisGene, 0, GENE_ENTRIES * sizeof(std::int16_t));
 
-  const TerminalLookup lookup = MakeTerminalLookup(ex);
+  // The bit of each character's terminal (first match), 0 for a character
+  // that is no terminal.
+  std::uint16_t terminalBit[256] = {};
+  for (int t = NUM_TERMINALS - 1; t >= 0; --t) {
+    terminalBit[static_cast<unsigned char>(ex.TerminalSymbols[t])] =
+        static_cast<std::uint16_t>(1u << t);
+  }
   constexpr std::uint32_t ALL_TERMINALS = (1u << NUM_TERMINALS) - 1u;
   for (int i = 0; i < POPULATION_SIZE; ++i) {
-    // One bit per terminal found; a slot holding no terminal adds none.
+    // A gene's slots are read up to the first empty one.
     std::uint32_t found = 0;
-    for (int j = 0; j < NUM_GENES; ++j) {
-      for (char slot : ex.ExpressionSlots[i][j]) {
-        if (slot == EMPTY_SLOT) break;
-        const int t = lookup[slot];
-        found |= t == NO_TERMINAL ? 0u : 1u << t;
-      }
+    for (const auto& gene : ex.ExpressionSlots[i]) {
+      const auto first = static_cast<unsigned char>(gene[0]);
+      const auto second = static_cast<unsigned char>(gene[1]);
+      found |= terminalBit[first];
+      found |= first == static_cast<unsigned char>(EMPTY_SLOT) ? 0u : terminalBit[second];
     }
     std::int16_t* present = ex.pNumMinTerminaisCrom + i * NUM_TERMINALS;
     for (int t = 0; t < NUM_TERMINALS; ++t) present[t] = static_cast<std::int16_t>((found >> t) & 1u);
