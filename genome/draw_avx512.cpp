@@ -60,7 +60,21 @@ DrawOutcome Draw(const DrawRequest& request) {
       request.StepsAfter[filled + k] = steps + stepsAfter[k];
     }
   };
-  for (;;) {
+  // Two blocks of 16 steps are in flight at once, each advanced 32 steps at
+  // a time, so the multiplications of one do not wait on the other's.
+  const std::uint32_t pairMultiplier =
+      STEP_JUMPS.Multiplier[DRAW_LANES - 1] * STEP_JUMPS.Multiplier[DRAW_LANES - 1];
+  const std::uint32_t pairIncrement =
+      STEP_JUMPS.Multiplier[DRAW_LANES - 1] * STEP_JUMPS.Increment[DRAW_LANES - 1] +
+      STEP_JUMPS.Increment[DRAW_LANES - 1];
+  const __m512i advanceMultiplier = _mm512_set1_epi32(static_cast<int>(pairMultiplier));
+  const __m512i advanceIncrement = _mm512_set1_epi32(static_cast<int>(pairIncrement));
+  __m512i nextStates = _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
+  bool finished = false;
+  DrawOutcome outcome{};
+  // Takes the block whose states are in `states`; true once the last value
+  // was found in it.
+  const auto takeBlock = [&]() {
     const __m512i values = Reduce<CUT>(_mm512_and_si512(ShiftRight(states, 16), rawMask));
     const __mmask16 accepted = _mm512_cmple_epu32_mask(_mm512_sub_epi32(values, lo), span);
     const int acceptedCount = _mm_popcnt_u32(accepted);
@@ -68,9 +82,8 @@ DrawOutcome Draw(const DrawRequest& request) {
       keepStates(accepted);
       _mm512_mask_compressstoreu_epi32(request.Results + filled, accepted, values);
       filled += acceptedCount;
-      states = _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
       steps += DRAW_LANES;
-      continue;
+      return false;
     }
     // The last value lies in this block: keep the lanes up to it and stop the
     // state right after its step.
@@ -81,7 +94,20 @@ DrawOutcome Draw(const DrawRequest& request) {
     _mm512_mask_compressstoreu_epi32(request.Results + filled, kept, values);
     alignas(64) std::uint32_t laneStates[DRAW_LANES];
     _mm512_store_si512(laneStates, states);
-    return {laneStates[lastLane], steps + lastLane + 1};
+    outcome = {laneStates[lastLane], steps + lastLane + 1};
+    return true;
+  };
+  for (;;) {
+    const __m512i laterStates = nextStates;
+    const __m512i advancedStates =
+        _mm512_add_epi32(_mm512_mullo_epi32(states, advanceMultiplier), advanceIncrement);
+    nextStates = _mm512_add_epi32(_mm512_mullo_epi32(laterStates, advanceMultiplier), advanceIncrement);
+    finished = takeBlock();
+    if (finished) return outcome;
+    states = laterStates;
+    finished = takeBlock();
+    if (finished) return outcome;
+    states = advancedStates;
   }
 }
 
