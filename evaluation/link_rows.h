@@ -25,16 +25,26 @@ template <typename Lanes>
   constexpr int LEVEL_ONE = NUM_GENES / 3;
   const Lanes one = Lanes{} + 1;
 
+  // Fill: every gene row is a copy of its terminal's column, written row
+  // after row so the stores run through the block in address order.
+  for (int j = 0; j < NUM_GENES; ++j) {
+    const std::int16_t* column = columns[geneColumn[j]];
+    std::int16_t* row = rows + j * NUM_CASES;
+    for (int c = 0; c < NUM_CASES; c += LANES) {
+      Lanes gene;
+      std::memcpy(&gene, column + c, sizeof(Lanes));
+      std::memcpy(row + c, &gene, sizeof(Lanes));
+    }
+  }
+  // Link in place, a row of cases at a time: triple t of a level writes row
+  // t, and the later triples of that level read from row 3t + 3 on.
   for (int c = 0; c < NUM_CASES; c += LANES) {
     Lanes level[LEVEL_ONE];
-    // Triple t: store its three gene values, then the IF of them over the
-    // row of gene t, which earlier triples have already read.
 #pragma GCC unroll 9
     for (int t = 0; t < LEVEL_ONE; ++t) {
       Lanes gene[3];
       for (int k = 0; k < 3; ++k) {
-        std::memcpy(&gene[k], &columns[geneColumn[3 * t + k]][c], sizeof(Lanes));
-        std::memcpy(rows + (3 * t + k) * NUM_CASES + c, &gene[k], sizeof(Lanes));
+        std::memcpy(&gene[k], rows + (3 * t + k) * NUM_CASES + c, sizeof(Lanes));
       }
       // IF(x, y, z): y where x equals 1, z everywhere else.
       level[t] = (gene[0] == one) ? gene[1] : gene[2];
