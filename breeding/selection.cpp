@@ -21,6 +21,19 @@ int OwnerOfSpin(const int* wheel, int spin) {
   return below < POPULATION_SIZE ? below : POPULATION_SIZE - 1;
 }
 
+// The owner of every slot of the wheel at once: cheaper than a search per
+// spin when the wheel is no larger than its 2500 slots. False for a wheel
+// that is larger (the search then serves).
+bool MapSlotOwners(const int* wheel, std::uint8_t* owners) {
+  static_assert(POPULATION_SIZE <= 256, "an owner is kept in one byte");
+  if (wheel[POPULATION_SIZE - 1] > WHEEL_SLOT_COUNT) return false;
+  int slot = 1;
+  for (int r = 0; r < POPULATION_SIZE; ++r) {
+    for (; slot <= wheel[r]; ++slot) owners[slot] = static_cast<std::uint8_t>(r);
+  }
+  return true;
+}
+
 }  // namespace
 
 void ReinsertElite(Experiment& ex, int generation) {
@@ -64,8 +77,12 @@ void SelectByRoulette(Experiment& ex) {
   RandomNumber random;
   random.RangeMany(1, lastSlot, 0, ex.Spins, POPULATION_SIZE);
 
-  for (int k = 0; k < POPULATION_SIZE; ++k) {
-    ex.SelectedParents[k] = OwnerOfSpin(ex.RouletteWheel, ex.Spins[k]);
+  if (MapSlotOwners(ex.RouletteWheel, ex.SlotOwners)) {
+    for (int k = 0; k < POPULATION_SIZE; ++k) ex.SelectedParents[k] = ex.SlotOwners[ex.Spins[k]];
+  } else {
+    for (int k = 0; k < POPULATION_SIZE; ++k) {
+      ex.SelectedParents[k] = OwnerOfSpin(ex.RouletteWheel, ex.Spins[k]);
+    }
   }
   for (int k = 0; k < POPULATION_SIZE; ++k) {
     const int* parent = ex.PopulationCodes[ex.SelectedParents[k]];

@@ -7,6 +7,7 @@ namespace mux11 {
 struct Experiment;
 
 inline constexpr double WHEEL_SLOTS = 2500.0;
+inline constexpr int WHEEL_SLOT_COUNT = 2500;
 // 1 / POPULATION_SIZE, kept as the double the averages are multiplied by.
 inline constexpr double AVERAGING_FACTOR = 0.004;
 

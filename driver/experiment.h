@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "breeding/selection.h"
 #include "driver/heap_blocks.h"
 #include "evaluation/fitness_case.h"
 #include "evaluation/link_kernels.h"
@@ -60,6 +61,7 @@ struct Experiment {
   int RouletteWheel[POPULATION_SIZE];
   int Spins[POPULATION_SIZE];
   int SelectedParents[POPULATION_SIZE];
+  std::uint8_t SlotOwners[WHEEL_SLOT_COUNT + 1];  // owner of each wheel slot 1..2500
   std::uint16_t SelectionBuffer[POPULATION_SIZE][NUM_GENES];
   int TranspositionBuffer[POPULATION_SIZE][NUM_GENES];
   std::uint16_t OnePointBuffer[POPULATION_SIZE][NUM_GENES];
