@@ -28,15 +28,22 @@ void BuildColumns(Experiment& ex) {
 // slots end the evaluation holding their values on the last case.
 void PrepareIndividuals(Experiment& ex) {
   const TerminalLookup terminalOf = MakeTerminalLookup(ex);
-  const FitnessCase& last = ex.pCasosFitness[NUM_CASES - 1];
+  double lastValue[NUM_TERMINALS];
+  for (int t = 0; t < NUM_TERMINALS; ++t) {
+    lastValue[t] = static_cast<double>(ex.pCasosFitness[NUM_CASES - 1].Values[t]);
+  }
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     ex.ValidityFlags[i] = ex.ExpressionSlots[i][0][0] == EMPTY_SLOT ? INVALID : VALID;
     for (int j = 0; j < NUM_GENES; ++j) {
       const int t = terminalOf[ex.ExpressionSlots[i][j][0]];
       ex.GeneColumns[i][j] = static_cast<std::uint8_t>(t == NO_TERMINAL ? ZERO_COLUMN : t);
-      if (t != NO_TERMINAL) ex.NodeValues[i][j][0] = static_cast<double>(last.Values[t]);
+      if (t != NO_TERMINAL) ex.NodeValues[i][j][0] = lastValue[t];
       const int second = terminalOf[ex.ExpressionSlots[i][j][1]];
-      if (second != NO_TERMINAL) ex.NodeValues[i][j][1] = static_cast<double>(last.Values[second]);
+      if (second != NO_TERMINAL) ex.NodeValues[i][j][1] = lastValue[second];
+    }
+    // A valid individual's outputs are all written by the linking below.
+    if (ex.ValidityFlags[i] == INVALID) {
+      std::memset(ex.ProgramOutputs[i], 0, sizeof ex.ProgramOutputs[i]);
     }
   }
 }
@@ -51,7 +58,6 @@ bool EvaluatePopulation(Experiment& ex) {
 
   BuildColumns(ex);
   PrepareIndividuals(ex);
-  std::memset(ex.ProgramOutputs, 0, sizeof ex.ProgramOutputs);
 
   const LinkJob job{ex.TerminalColumns, ex.GeneColumns, ex.ValidityFlags, ex.pRespostas,
                     ex.ProgramOutputs, ex.LinkDescending};
