@@ -42,12 +42,14 @@ template <typename Lanes>
     Lanes level[LEVEL_ONE];
 #pragma GCC unroll 9
     for (int t = 0; t < LEVEL_ONE; ++t) {
-      Lanes gene[3];
-      for (int k = 0; k < 3; ++k) {
-        std::memcpy(&gene[k], rows + (3 * t + k) * NUM_CASES + c, sizeof(Lanes));
-      }
+      Lanes x;
+      Lanes y;
+      Lanes z;
+      std::memcpy(&x, rows + (3 * t) * NUM_CASES + c, sizeof(Lanes));
+      std::memcpy(&y, rows + (3 * t + 1) * NUM_CASES + c, sizeof(Lanes));
+      std::memcpy(&z, rows + (3 * t + 2) * NUM_CASES + c, sizeof(Lanes));
       // IF(x, y, z): y where x equals 1, z everywhere else.
-      level[t] = (gene[0] == one) ? gene[1] : gene[2];
+      level[t] = (x == one) ? y : z;
       std::memcpy(rows + t * NUM_CASES + c, &level[t], sizeof(Lanes));
     }
 #pragma GCC unroll 3
