@@ -29,7 +29,14 @@ void BM_Range(benchmark::State& state) {
     benchmark::DoNotOptimize(last);
   }
 }
-BENCHMARK(BM_Range)->Args({0, 1})->Args({1, 11})->Args({0, 26})->Args({0, 249})->Args({1, 2500})->Args({1, 6750})->Args({1, 30000});
+BENCHMARK(BM_Range)
+    ->Args({0, 1})
+    ->Args({1, 11})
+    ->Args({0, 26})
+    ->Args({0, 249})
+    ->Args({1, 2500})
+    ->Args({1, 6750})
+    ->Args({1, 30000});
 
 void BM_RangeMany(benchmark::State& state) {
   const int lo = static_cast<int>(state.range(0));

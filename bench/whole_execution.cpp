@@ -3,6 +3,8 @@
 // as many bare serial generator steps as the execution consumed.
 //
 //   mux11_whole_execution [seed] [repetitions]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
-#include <unistd.h>
 
 #include "driver/experiment.h"
 #include "driver/run_experiment.h"
@@ -44,10 +45,11 @@ std::uint32_t BareSteps(std::uint32_t state, std::uint64_t steps) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::uint32_t seed = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 20261213u;
+  const std::uint32_t seed =
+      argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 20261213u;
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("mux11-bench-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("mux11-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
 
   double bestExecution = 1e300;

@@ -7,8 +7,8 @@ namespace mux11 {
 void SampleDistinct(std::span<int> sample) {
   for (int& entry : sample) entry = 0;
   // More entries than individuals could never be filled.
-  const int wanted = sample.size() < POPULATION_SIZE ? static_cast<int>(sample.size())
-                                                      : POPULATION_SIZE;
+  const int wanted =
+      sample.size() < POPULATION_SIZE ? static_cast<int>(sample.size()) : POPULATION_SIZE;
   bool taken[POPULATION_SIZE] = {};
   // Each draw passes the previous one as its fallback, which an interval
   // this small never returns; the number of draws depends on the

@@ -31,7 +31,7 @@ struct Experiment {
   std::ostream* ConsoleOut = nullptr;
   std::ostream* ConsoleErr = nullptr;
   VectorWidth Width = VectorWidth::Portable;  // main picks the widest the processor has
-  HeapBlock RefusedBlock = HeapBlock::None;  // tests only: requests for it fail
+  HeapBlock RefusedBlock = HeapBlock::None;   // tests only: requests for it fail
 
   // --- One run ---
   int PopulationCodes[POPULATION_SIZE][NUM_GENES];

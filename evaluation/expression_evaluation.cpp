@@ -59,8 +59,8 @@ bool EvaluatePopulation(Experiment& ex) {
   BuildColumns(ex);
   PrepareIndividuals(ex);
 
-  const LinkJob job{ex.TerminalColumns, ex.GeneColumns, ex.ValidityFlags, ex.pRespostas,
-                    ex.ProgramOutputs, ex.LinkDescending};
+  const LinkJob job{ex.TerminalColumns, ex.GeneColumns,    ex.ValidityFlags,
+                    ex.pRespostas,      ex.ProgramOutputs, ex.LinkDescending};
   ex.LinkDescending = !ex.LinkDescending;
   switch (ex.Width) {
     case VectorWidth::Avx512:

@@ -62,7 +62,8 @@ bool CheckTerminalCoverage(Experiment& ex, int& validCount) {
       found |= first == static_cast<unsigned char>(EMPTY_SLOT) ? 0u : terminalBit[second];
     }
     std::int16_t* present = ex.pNumMinTerminaisCrom + i * NUM_TERMINALS;
-    for (int t = 0; t < NUM_TERMINALS; ++t) present[t] = static_cast<std::int16_t>((found >> t) & 1u);
+    for (int t = 0; t < NUM_TERMINALS; ++t)
+      present[t] = static_cast<std::int16_t>((found >> t) & 1u);
     if (found != ALL_TERMINALS) {
       std::memset(ex.ExpressionSlots[i], EMPTY_SLOT, sizeof ex.ExpressionSlots[i]);
     }

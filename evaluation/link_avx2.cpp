@@ -3,6 +3,8 @@
 
 namespace mux11 {
 
-void LinkPopulationAvx2(const LinkJob& job) { LinkPopulationRows<Lanes16>(job); }
+void LinkPopulationAvx2(const LinkJob& job) {
+  LinkPopulationRows<Lanes16>(job);
+}
 
 }  // namespace mux11

@@ -3,6 +3,8 @@
 
 namespace mux11 {
 
-void LinkPopulationAvx512(const LinkJob& job) { LinkPopulationRows<Lanes32>(job); }
+void LinkPopulationAvx512(const LinkJob& job) {
+  LinkPopulationRows<Lanes32>(job);
+}
 
 }  // namespace mux11

@@ -15,11 +15,11 @@ inline constexpr int ZERO_COLUMN = NUM_TERMINALS;
 inline constexpr int NUM_COLUMNS = NUM_TERMINALS + 1;
 
 struct LinkJob {
-  const std::int16_t (*Columns)[NUM_CASES];        // [NUM_COLUMNS]
-  const std::uint8_t (*GeneColumns)[NUM_GENES];    // [POPULATION_SIZE]
-  const char* ValidityFlags;                       // [POPULATION_SIZE]
-  std::int16_t* Respostas;                         // [POPULATION_SIZE][NUM_GENES][NUM_CASES]
-  std::int16_t (*Outputs)[NUM_CASES];              // [POPULATION_SIZE]
+  const std::int16_t (*Columns)[NUM_CASES];      // [NUM_COLUMNS]
+  const std::uint8_t (*GeneColumns)[NUM_GENES];  // [POPULATION_SIZE]
+  const char* ValidityFlags;                     // [POPULATION_SIZE]
+  std::int16_t* Respostas;                       // [POPULATION_SIZE][NUM_GENES][NUM_CASES]
+  std::int16_t (*Outputs)[NUM_CASES];            // [POPULATION_SIZE]
   // Individuals are independent, so the order is free: every other
   // generation goes backwards and starts on the rows the last one left in
   // the cache.

@@ -3,7 +3,9 @@
 
 namespace mux11 {
 
-void LinkPopulationPortable(const LinkJob& job) { LinkPopulationRows<Lanes8>(job); }
+void LinkPopulationPortable(const LinkJob& job) {
+  LinkPopulationRows<Lanes8>(job);
+}
 
 bool ProcessorHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)

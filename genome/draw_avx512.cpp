@@ -15,16 +15,16 @@ inline __m512i ShiftRight(__m512i value, int bits) {
 
 template <Reduction CUT>
 inline __m512i Reduce(__m512i raw) {
-  constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10      ? DIVIDE_BY_10
-                                        : CUT == Reduction::Mod100   ? DIVIDE_BY_100
-                                        : CUT == Reduction::Mod1000  ? DIVIDE_BY_1000
-                                                                     : DIVIDE_BY_10000;
+  constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
+                                        : CUT == Reduction::Mod100  ? DIVIDE_BY_100
+                                        : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
+                                                                    : DIVIDE_BY_10000;
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    const __m512i quotient = ShiftRight(
-        _mm512_mullo_epi32(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
-        static_cast<int>(DIVIDE.Shift));
+    const __m512i quotient =
+        ShiftRight(_mm512_mullo_epi32(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
+                   static_cast<int>(DIVIDE.Shift));
     return _mm512_sub_epi32(
         raw, _mm512_mullo_epi32(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
   }
@@ -69,7 +69,8 @@ DrawOutcome Draw(const DrawRequest& request) {
       STEP_JUMPS.Increment[DRAW_LANES - 1];
   const __m512i advanceMultiplier = _mm512_set1_epi32(static_cast<int>(pairMultiplier));
   const __m512i advanceIncrement = _mm512_set1_epi32(static_cast<int>(pairIncrement));
-  __m512i nextStates = _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
+  __m512i nextStates =
+      _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
   bool finished = false;
   DrawOutcome outcome{};
   // Takes the block whose states are in `states`; true once the last value
@@ -101,7 +102,8 @@ DrawOutcome Draw(const DrawRequest& request) {
     const __m512i laterStates = nextStates;
     const __m512i advancedStates =
         _mm512_add_epi32(_mm512_mullo_epi32(states, advanceMultiplier), advanceIncrement);
-    nextStates = _mm512_add_epi32(_mm512_mullo_epi32(laterStates, advanceMultiplier), advanceIncrement);
+    nextStates =
+        _mm512_add_epi32(_mm512_mullo_epi32(laterStates, advanceMultiplier), advanceIncrement);
     finished = takeBlock();
     if (finished) return outcome;
     states = laterStates;
@@ -114,19 +116,7 @@ DrawOutcome Draw(const DrawRequest& request) {
 }  // namespace
 
 DrawOutcome DrawAvx512(const DrawRequest& request) {
-  switch (request.Cut) {
-    case Reduction::Mod10:
-      return Draw<Reduction::Mod10>(request);
-    case Reduction::Mod100:
-      return Draw<Reduction::Mod100>(request);
-    case Reduction::Mod1000:
-      return Draw<Reduction::Mod1000>(request);
-    case Reduction::Mod10000:
-      return Draw<Reduction::Mod10000>(request);
-    case Reduction::Whole:
-      break;
-  }
-  return Draw<Reduction::Whole>(request);
+  return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
 }
 
 }  // namespace mux11

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace mux11 {
 
@@ -72,5 +73,24 @@ inline constexpr DivisionByMultiply DIVIDE_BY_10{10, 26215, 18};
 inline constexpr DivisionByMultiply DIVIDE_BY_100{100, 5243, 19};
 inline constexpr DivisionByMultiply DIVIDE_BY_1000{1000, 33555, 25};
 inline constexpr DivisionByMultiply DIVIDE_BY_10000{10000, 6711, 26};
+
+// Calls kernel(std::integral_constant<Reduction, cut>) for the request's
+// cut, so each kernel is compiled once per cut.
+template <typename Kernel>
+inline DrawOutcome DispatchByCut(Reduction cut, Kernel kernel) {
+  switch (cut) {
+    case Reduction::Mod10:
+      return kernel(std::integral_constant<Reduction, Reduction::Mod10>{});
+    case Reduction::Mod100:
+      return kernel(std::integral_constant<Reduction, Reduction::Mod100>{});
+    case Reduction::Mod1000:
+      return kernel(std::integral_constant<Reduction, Reduction::Mod1000>{});
+    case Reduction::Mod10000:
+      return kernel(std::integral_constant<Reduction, Reduction::Mod10000>{});
+    case Reduction::Whole:
+      break;
+  }
+  return kernel(std::integral_constant<Reduction, Reduction::Whole>{});
+}
 
 }  // namespace mux11

@@ -3,7 +3,9 @@
 namespace mux11 {
 namespace {
 
-inline std::uint32_t RawValue(std::uint32_t state) { return (state >> 16) & 0x7FFFu; }
+inline std::uint32_t RawValue(std::uint32_t state) {
+  return (state >> 16) & 0x7FFFu;
+}
 
 template <Reduction CUT>
 inline std::uint32_t Reduce(std::uint32_t raw) {
@@ -65,19 +67,7 @@ DrawOutcome Draw(const DrawRequest& request) {
 }  // namespace
 
 DrawOutcome DrawPortable(const DrawRequest& request) {
-  switch (request.Cut) {
-    case Reduction::Mod10:
-      return Draw<Reduction::Mod10>(request);
-    case Reduction::Mod100:
-      return Draw<Reduction::Mod100>(request);
-    case Reduction::Mod1000:
-      return Draw<Reduction::Mod1000>(request);
-    case Reduction::Mod10000:
-      return Draw<Reduction::Mod10000>(request);
-    case Reduction::Whole:
-      break;
-  }
-  return Draw<Reduction::Whole>(request);
+  return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
 }
 
 bool ProcessorRunsAvx512Draws() {

@@ -59,8 +59,8 @@ void CreateInitialPopulation(std::ostream& console, const char* fileName, int po
 
 void CreatePopulation(Experiment& ex) {
   CreateInitialPopulation(*ex.ConsoleOut, ex.FileName.c_str(), POPULATION_SIZE, NUM_GENES,
-                          HEAD_LENGTH, TAIL_LENGTH, FUNCTION_COUNT, NUM_TERMINALS,
-                          ex.TerminalCodes, ex.TerminalSymbols, &ex.PopulationCodes[0][0],
+                          HEAD_LENGTH, TAIL_LENGTH, FUNCTION_COUNT, NUM_TERMINALS, ex.TerminalCodes,
+                          ex.TerminalSymbols, &ex.PopulationCodes[0][0],
                           &ex.PopulationSymbols[0][0]);
 }
 

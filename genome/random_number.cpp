@@ -41,14 +41,16 @@ DrawOutcome Draw(std::uint32_t state, int lo, int hi, int* results, int count,
                  std::uint32_t* statesAfter, std::uint64_t* stepsAfter) {
   // Reduced values are never negative, so a negative lo accepts from 0.
   const std::uint32_t low = lo < 0 ? 0u : static_cast<std::uint32_t>(lo);
-  const DrawRequest request{state,   CutFor(hi), low,        static_cast<std::uint32_t>(hi) - low,
+  const DrawRequest request{state,   CutFor(hi), low,         static_cast<std::uint32_t>(hi) - low,
                             results, count,      statesAfter, stepsAfter};
   return ProcessorRunsAvx512Draws() ? DrawAvx512(request) : DrawPortable(request);
 }
 
 }  // namespace
 
-void RandomNumber::Seed(std::uint32_t seed) { GeneratorState = seed; }
+void RandomNumber::Seed(std::uint32_t seed) {
+  GeneratorState = seed;
+}
 
 int RandomNumber::Next() {
   GeneratorState = GeneratorState * GENERATOR_MULTIPLIER + GENERATOR_INCREMENT;
@@ -109,7 +111,9 @@ void RandomNumber::EndDrawsAhead(DrawsAhead& ahead) {
   ahead.Available = 0;
 }
 
-std::uint32_t RandomNumber::State() { return GeneratorState; }
+std::uint32_t RandomNumber::State() {
+  return GeneratorState;
+}
 
 std::uint64_t RandomNumber::StepsTaken() {
 #ifdef MUX11_COUNT_STEPS

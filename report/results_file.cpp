@@ -11,10 +11,14 @@ namespace {
 
 // The results file is ISO-8859-1: these are the single bytes of c-cedilla,
 // a-tilde and i-acute, never their UTF-8 forms.
-constexpr const char EXCLUSION_NOTE[] = "Popula\xE7\xE3o exclu\xED" "da!";
+constexpr const char EXCLUSION_NOTE[] =
+    "Popula\xE7\xE3o exclu\xED"
+    "da!";
 constexpr int BLANK_LINES_AROUND_SOLUTION = 3;
 
-void EndLine(std::ostream& file) { file << '\n' << std::flush; }
+void EndLine(std::ostream& file) {
+  file << '\n' << std::flush;
+}
 
 void BlankLines(std::ostream& file, int count) {
   for (int k = 0; k < count; ++k) EndLine(file);
