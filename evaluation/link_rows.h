@@ -7,6 +7,16 @@
 
 #include "evaluation/link_kernels.h"
 
+// Full unrolling keeps the tree's vectors in registers. Builds with
+// AddressSanitizer drop the annotation with a warning, so it is left out
+// there.
+#define MUX11_PRAGMA(text) _Pragma(#text)
+#if defined(__SANITIZE_ADDRESS__)
+#define MUX11_UNROLL(count)
+#else
+#define MUX11_UNROLL(count) MUX11_PRAGMA(GCC unroll count)
+#endif
+
 namespace mux11 {
 namespace {
 
@@ -40,7 +50,7 @@ template <typename Lanes>
   // t, and the later triples of that level read from row 3t + 3 on.
   for (int c = 0; c < NUM_CASES; c += LANES) {
     Lanes level[LEVEL_ONE];
-#pragma GCC unroll 9
+    MUX11_UNROLL(9)
     for (int t = 0; t < LEVEL_ONE; ++t) {
       Lanes x;
       Lanes y;
@@ -52,9 +62,9 @@ template <typename Lanes>
       level[t] = (x == one) ? y : z;
       std::memcpy(rows + t * NUM_CASES + c, &level[t], sizeof(Lanes));
     }
-#pragma GCC unroll 3
+    MUX11_UNROLL(3)
     for (int n = LEVEL_ONE; n > 1; n /= 3) {
-#pragma GCC unroll 3
+      MUX11_UNROLL(3)
       for (int t = 0; t < n / 3; ++t) {
         level[t] = (level[3 * t] == one) ? level[3 * t + 1] : level[3 * t + 2];
         std::memcpy(rows + t * NUM_CASES + c, &level[t], sizeof(Lanes));
