@@ -28,16 +28,7 @@ using testing::SplitLines;
 using testing::TempDir;
 using testing::TestExperiment;
 
-constexpr char HEADER[] =
-    "Number of runs: 100\n"
-    "Number of generations: 400\n"
-    "Population size: 250\n"
-    "Maximum fitness: 1600\n"
-    "\n"
-    "Function and terminal set: \n"
-    "I  a  b  c  1  2  3  4  5  6  7  8  \n"
-    "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z is evaluated)\n"
-    "\n";
+using testing::HEADER;
 
 constexpr char CONTINUE_PROMPT[] =
     "A solution has been found!\nDo you want to continue to see the success rate?\nY or N? - ";

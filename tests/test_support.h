@@ -27,6 +27,18 @@ inline void PrintTo(VectorWidth width, std::ostream* os) {
 
 namespace mux11::testing {
 
+// The 9-line header every execution's account begins with.
+inline constexpr char HEADER[] =
+    "Number of runs: 100\n"
+    "Number of generations: 400\n"
+    "Population size: 250\n"
+    "Maximum fitness: 1600\n"
+    "\n"
+    "Function and terminal set: \n"
+    "I  a  b  c  1  2  3  4  5  6  7  8  \n"
+    "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z is evaluated)\n"
+    "\n";
+
 // The multiplexer written as a chromosome: genes 0..8 choose the address bit
 // a, genes 9..17 and 18..26 decode b and c down to data inputs 8..5 and 4..1.
 inline constexpr char PERFECT_CHROMOSOME[] = "aaaaaaaaabbbc87c65bbbc43c21";

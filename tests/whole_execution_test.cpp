@@ -37,16 +37,7 @@ const std::string CONSOLE_FIXTURE =
 const std::string RESULTS_FIXTURE =
     std::string(MUX11_FIXTURES_DIR) + "/execution_seed20261213.results.txt";
 
-constexpr char HEADER[] =
-    "Number of runs: 100\n"
-    "Number of generations: 400\n"
-    "Population size: 250\n"
-    "Maximum fitness: 1600\n"
-    "\n"
-    "Function and terminal set: \n"
-    "I  a  b  c  1  2  3  4  5  6  7  8  \n"
-    "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z is evaluated)\n"
-    "\n";
+using testing::HEADER;
 constexpr char EXCLUSION[] =
     "Popula\xE7\xE3o exclu\xED"
     "da!\n\n";
