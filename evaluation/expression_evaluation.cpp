@@ -27,7 +27,12 @@ void BuildColumns(Experiment& ex) {
 // is empty was found invalid and gets no values and no outputs. The terminal
 // slots end the evaluation holding their values on the last case.
 void PrepareIndividuals(Experiment& ex) {
-  const TerminalLookup terminalOf = MakeTerminalLookup(ex);
+  // The column of every character: its terminal's, or the zero column.
+  std::uint8_t columnOf[256];
+  std::memset(columnOf, ZERO_COLUMN, sizeof columnOf);
+  for (int t = NUM_TERMINALS - 1; t >= 0; --t) {
+    columnOf[static_cast<unsigned char>(ex.TerminalSymbols[t])] = static_cast<std::uint8_t>(t);
+  }
   double lastValue[NUM_TERMINALS];
   for (int t = 0; t < NUM_TERMINALS; ++t) {
     lastValue[t] = static_cast<double>(ex.pCasosFitness[NUM_CASES - 1].Values[t]);
@@ -35,11 +40,14 @@ void PrepareIndividuals(Experiment& ex) {
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     ex.ValidityFlags[i] = ex.ExpressionSlots[i][0][0] == EMPTY_SLOT ? INVALID : VALID;
     for (int j = 0; j < NUM_GENES; ++j) {
-      const int t = terminalOf[ex.ExpressionSlots[i][j][0]];
-      ex.GeneColumns[i][j] = static_cast<std::uint8_t>(t == NO_TERMINAL ? ZERO_COLUMN : t);
-      if (t != NO_TERMINAL) ex.NodeValues[i][j][0] = lastValue[t];
-      const int second = terminalOf[ex.ExpressionSlots[i][j][1]];
-      if (second != NO_TERMINAL) ex.NodeValues[i][j][1] = lastValue[second];
+      const int first = columnOf[static_cast<unsigned char>(ex.ExpressionSlots[i][j][0])];
+      ex.GeneColumns[i][j] = static_cast<std::uint8_t>(first);
+      if (first != ZERO_COLUMN) ex.NodeValues[i][j][0] = lastValue[first];
+      // The second slot of a gene is empty but for expressions longer than
+      // one terminal.
+      if (ex.ExpressionSlots[i][j][1] == EMPTY_SLOT) continue;
+      const int second = columnOf[static_cast<unsigned char>(ex.ExpressionSlots[i][j][1])];
+      if (second != ZERO_COLUMN) ex.NodeValues[i][j][1] = lastValue[second];
     }
     // A valid individual's outputs are all written by the linking below.
     if (ex.ValidityFlags[i] == INVALID) {

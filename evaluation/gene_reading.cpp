@@ -59,7 +59,12 @@ bool CheckTerminalCoverage(Experiment& ex, int& validCount) {
       const auto first = static_cast<unsigned char>(gene[0]);
       const auto second = static_cast<unsigned char>(gene[1]);
       found |= terminalBit[first];
-      found |= first == static_cast<unsigned char>(EMPTY_SLOT) ? 0u : terminalBit[second];
+      // The second slot counts only behind a filled first one; it is empty
+      // but for expressions longer than one terminal.
+      if (second != static_cast<unsigned char>(EMPTY_SLOT) &&
+          first != static_cast<unsigned char>(EMPTY_SLOT)) {
+        found |= terminalBit[second];
+      }
     }
     std::int16_t* present = ex.pNumMinTerminaisCrom + i * NUM_TERMINALS;
     for (int t = 0; t < NUM_TERMINALS; ++t)

@@ -15,14 +15,17 @@ constexpr int HEAD_LENGTH = 1;
 constexpr int TAIL_LENGTH = 0;
 constexpr int FUNCTION_COUNT = 0;
 
-// Symbol of every code, first match in the tables winning; codes the tables
-// do not hold map to NO_TERMINAL.
+// Symbol of every code, first match in the tables winning; NO_TERMINAL for
+// a code the tables do not hold. Codes beyond the table are searched for.
 struct SymbolOfCode {
   int Symbol[CODE_TABLE_SIZE];
+  const int* Codes;
+  const char* Symbols;
+  int Entries;
 };
 
 SymbolOfCode MakeSymbolOfCode(const int* codeTable, const char* symbolTable, int entries) {
-  SymbolOfCode lookup;
+  SymbolOfCode lookup{{}, codeTable, symbolTable, entries};
   for (int& symbol : lookup.Symbol) symbol = NO_TERMINAL;
   for (int t = entries - 1; t >= 0; --t) {
     if (codeTable[t] >= 0 && codeTable[t] < CODE_TABLE_SIZE) {
@@ -33,7 +36,11 @@ SymbolOfCode MakeSymbolOfCode(const int* codeTable, const char* symbolTable, int
 }
 
 inline int LookUpSymbol(const SymbolOfCode& lookup, int code) {
-  return (code >= 0 && code < CODE_TABLE_SIZE) ? lookup.Symbol[code] : NO_TERMINAL;
+  if (static_cast<unsigned>(code) < CODE_TABLE_SIZE) return lookup.Symbol[code];
+  for (int t = 0; t < lookup.Entries; ++t) {
+    if (lookup.Codes[t] == code) return static_cast<unsigned char>(lookup.Symbols[t]);
+  }
+  return NO_TERMINAL;
 }
 
 }  // namespace
@@ -73,10 +80,12 @@ void MapSymbolsToCodes(Experiment& ex, int individual) {
 
 void MapCodesToSymbols(Experiment& ex) {
   const SymbolOfCode lookup = MakeSymbolOfCode(ex.TerminalCodes, ex.TerminalSymbols, NUM_TERMINALS);
-  int* codes = &ex.PopulationCodes[0][0];
-  char* symbols = &ex.PopulationSymbols[0][0];
+  const auto* codes = reinterpret_cast<const int*>(&ex.PopulationCodes);
+  auto* symbols = reinterpret_cast<char*>(&ex.PopulationSymbols);
   for (int k = 0; k < POPULATION_GENES; ++k) {
-    const int symbol = LookUpSymbol(lookup, codes[k]);
+    const auto code = static_cast<unsigned>(codes[k]);
+    const int symbol =
+        code < CODE_TABLE_SIZE ? lookup.Symbol[code] : LookUpSymbol(lookup, codes[k]);
     if (symbol != NO_TERMINAL) symbols[k] = static_cast<char>(symbol);
   }
 }
