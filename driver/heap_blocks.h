@@ -21,12 +21,9 @@ enum class HeapBlock {
 // message has gone to the console. Never throws.
 void* ObtainBlock(Experiment& ex, HeapBlock block, std::size_t bytes);
 
-// Releases the block behind `pointer` (if any) and clears the pointer.
-template <typename T>
-void ReleaseBlock(T*& pointer);
-
 void FreeBlockMemory(void* pointer);
 
+// Releases the block behind `pointer` (if any) and clears the pointer.
 template <typename T>
 void ReleaseBlock(T*& pointer) {
   FreeBlockMemory(pointer);

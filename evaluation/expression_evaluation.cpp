@@ -9,8 +9,6 @@
 namespace mux11 {
 namespace {
 
-constexpr char VALID = 'T';
-constexpr char INVALID = 'E';
 constexpr std::size_t RESPOSTAS_ENTRIES = std::size_t{POPULATION_SIZE} * NUM_GENES * NUM_CASES;
 
 // Every gene row of pRespostas is a copy of one terminal's column.
@@ -28,17 +26,19 @@ void BuildColumns(Experiment& ex) {
 // slots end the evaluation holding their values on the last case.
 void PrepareIndividuals(Experiment& ex) {
   // The column of every character: its terminal's, or the zero column.
+  const TerminalLookup terminalOf = MakeTerminalLookup(ex);
   std::uint8_t columnOf[256];
-  std::memset(columnOf, ZERO_COLUMN, sizeof columnOf);
-  for (int t = NUM_TERMINALS - 1; t >= 0; --t) {
-    columnOf[static_cast<unsigned char>(ex.TerminalSymbols[t])] = static_cast<std::uint8_t>(t);
+  for (int c = 0; c < 256; ++c) {
+    const int t = terminalOf.Index[c];
+    columnOf[c] = static_cast<std::uint8_t>(t == NO_TERMINAL ? ZERO_COLUMN : t);
   }
   double lastValue[NUM_TERMINALS];
   for (int t = 0; t < NUM_TERMINALS; ++t) {
     lastValue[t] = static_cast<double>(ex.pCasosFitness[NUM_CASES - 1].Values[t]);
   }
   for (int i = 0; i < POPULATION_SIZE; ++i) {
-    ex.ValidityFlags[i] = ex.ExpressionSlots[i][0][0] == EMPTY_SLOT ? INVALID : VALID;
+    ex.ValidityFlags[i] =
+        ex.ExpressionSlots[i][0][0] == EMPTY_SLOT ? INVALID_INDIVIDUAL : VALID_INDIVIDUAL;
     for (int j = 0; j < NUM_GENES; ++j) {
       const int first = columnOf[static_cast<unsigned char>(ex.ExpressionSlots[i][j][0])];
       ex.GeneColumns[i][j] = static_cast<std::uint8_t>(first);
@@ -50,7 +50,7 @@ void PrepareIndividuals(Experiment& ex) {
       if (second != ZERO_COLUMN) ex.NodeValues[i][j][1] = lastValue[second];
     }
     // A valid individual's outputs are all written by the linking below.
-    if (ex.ValidityFlags[i] == INVALID) {
+    if (ex.ValidityFlags[i] == INVALID_INDIVIDUAL) {
       std::memset(ex.ProgramOutputs[i], 0, sizeof ex.ProgramOutputs[i]);
     }
   }
@@ -59,7 +59,7 @@ void PrepareIndividuals(Experiment& ex) {
 }  // namespace
 
 bool EvaluatePopulation(Experiment& ex) {
-  std::memset(ex.ValidityFlags, VALID, sizeof ex.ValidityFlags);
+  std::memset(ex.ValidityFlags, VALID_INDIVIDUAL, sizeof ex.ValidityFlags);
   ex.pRespostas = static_cast<std::int16_t*>(
       ObtainBlock(ex, HeapBlock::Respostas, RESPOSTAS_ENTRIES * sizeof(std::int16_t)));
   if (ex.pRespostas == nullptr) return false;

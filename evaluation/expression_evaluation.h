@@ -10,6 +10,10 @@ namespace mux11 {
 
 struct Experiment;
 
+// ValidityFlags: a valid individual is evaluated, an invalid one is not.
+inline constexpr char VALID_INDIVIDUAL = 'T';
+inline constexpr char INVALID_INDIVIDUAL = 'E';
+
 // Sets ValidityFlags, obtains and fills pRespostas and fills ProgramOutputs.
 // False when pRespostas could not be obtained (already reported).
 bool EvaluatePopulation(Experiment& ex);

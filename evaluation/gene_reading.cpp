@@ -46,10 +46,11 @@ bool CheckTerminalCoverage(Experiment& ex, int& validCount) {
 
   // The bit of each character's terminal (first match), 0 for a character
   // that is no terminal.
-  std::uint16_t terminalBit[256] = {};
-  for (int t = NUM_TERMINALS - 1; t >= 0; --t) {
-    terminalBit[static_cast<unsigned char>(ex.TerminalSymbols[t])] =
-        static_cast<std::uint16_t>(1u << t);
+  const TerminalLookup terminalOf = MakeTerminalLookup(ex);
+  std::uint16_t terminalBit[256];
+  for (int c = 0; c < 256; ++c) {
+    const int t = terminalOf.Index[c];
+    terminalBit[c] = t == NO_TERMINAL ? 0 : static_cast<std::uint16_t>(1u << t);
   }
   constexpr std::uint32_t ALL_TERMINALS = (1u << NUM_TERMINALS) - 1u;
   for (int i = 0; i < POPULATION_SIZE; ++i) {

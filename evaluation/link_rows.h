@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "evaluation/expression_evaluation.h"
 #include "evaluation/link_kernels.h"
 
 // Full unrolling keeps the tree's vectors in registers. Builds with
@@ -78,7 +79,7 @@ template <typename Lanes>
 [[gnu::always_inline]] inline void LinkPopulationRows(const LinkJob& job) {
   for (int k = 0; k < POPULATION_SIZE; ++k) {
     const int i = job.Descending ? POPULATION_SIZE - 1 - k : k;
-    if (job.ValidityFlags[i] != 'T') continue;
+    if (job.ValidityFlags[i] != VALID_INDIVIDUAL) continue;
     LinkIndividualRows<Lanes>(job.Columns, job.GeneColumns[i],
                               job.Respostas + i * NUM_GENES * NUM_CASES, job.Outputs[i]);
   }

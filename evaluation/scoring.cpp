@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/experiment.h"
+#include "evaluation/expression_evaluation.h"
 
 namespace mux11 {
 namespace {
@@ -59,7 +60,7 @@ void ScorePopulation(Experiment& ex) {
   ex.BestIndex = 0;
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     int fitness = 0;
-    if (ex.ValidityFlags[i] != 'E') {
+    if (ex.ValidityFlags[i] != INVALID_INDIVIDUAL) {
       std::uint32_t hits[HIT_WORDS];
       MarkHits(ex.ProgramOutputs[i], expected, hits);
       for (int block = 0; block < NUM_BLOCKS; ++block) {

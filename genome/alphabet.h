@@ -22,8 +22,8 @@ void SetUpAlphabet(Experiment& ex);
 // Index of `symbol` in TerminalSymbols (first match), or NO_TERMINAL.
 int TerminalIndexOfSymbol(const Experiment& ex, char symbol);
 
-// The same answer for every character at once, for the loops that look up
-// every gene of the population.
+// The same answer for every character at once; the phases that look up every
+// gene of the population derive their own tables from it.
 struct TerminalLookup {
   signed char Index[256];
   int operator[](char symbol) const { return Index[static_cast<unsigned char>(symbol)]; }
