@@ -1,28 +1,25 @@
+// Point mutation in place on the codes.
 #include "breeding/mutation.h"
 
 #include <array>
 
-#include "driver/experiment.h"
-#include "genome/random_number.h"
-
 namespace mux11 {
 
-void MutatePoints(Experiment& ex) {
+void MutatePoints(Generator& random, Population& codes) noexcept {
   // Position p numbers the genes of the whole population row by row from 1.
-  std::array<int, NUM_MUTATIONS> positions{};
-  RandomNumber random;
-  random.RangeMany(1, POPULATION_GENES, 0, positions.data(), NUM_MUTATIONS);
+  std::array<int, NUM_MUTATIONS> positions;
+  RangeMany(random, 1, POPULATION_GENES, 0, positions);
   // The number of code draws depends on the codes drawn, so they come from a
-  // block drawn ahead.
-  DrawsAhead codes;
-  random.BeginDrawsAhead(codes, 1, NUM_TERMINALS);
-  for (int position : positions) {
-    int& gene = ex.PopulationCodes[(position - 1) / NUM_GENES][(position - 1) % NUM_GENES];
-    int code = random.TakeDraw(codes);
-    while (code == gene) code = random.TakeDraw(codes);
-    gene = code;
+  // block drawn ahead. A mutation compares with the gene as earlier
+  // mutations of this generation left it.
+  DrawsAhead draws = StartDrawsAhead(random, 1, NUM_TERMINALS);
+  for (const int position : positions) {
+    std::uint8_t& gene = codes[(position - 1) / NUM_GENES][(position - 1) % NUM_GENES];
+    int code = TakeDraw(draws);
+    while (code == gene) code = TakeDraw(draws);
+    gene = static_cast<std::uint8_t>(code);
   }
-  random.EndDrawsAhead(codes);
+  FinishDrawsAhead(draws);
 }
 
 }  // namespace mux11

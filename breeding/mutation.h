@@ -1,14 +1,13 @@
-// Point mutation: 500 genes of the population, each given a different code.
+// Point mutation: 500 genes of the population get a different code.
 #pragma once
+
+#include "core/generator.h"
+#include "core/records.h"
 
 namespace mux11 {
 
-struct Experiment;
-
-inline constexpr int NUM_MUTATIONS = 500;
-
-// All 500 positions are drawn first; each mutation then redraws its code
-// until it differs from the gene's present one.
-void MutatePoints(Experiment& ex);
+// All 500 positions (1 to 6750, row by row) are drawn first; then each
+// mutation draws codes until one differs from the gene's present code.
+void MutatePoints(Generator& random, Population& codes) noexcept;
 
 }  // namespace mux11

@@ -1,18 +1,15 @@
-// Recombination: one-point on 12 pairs, then gene recombination on 87 pairs.
+// One-point and gene recombination on pairs of distinct individuals.
 #pragma once
+
+#include "core/generator.h"
+#include "core/records.h"
 
 namespace mux11 {
 
-struct Experiment;
+// 12 pairs; per pair a point p in 1..26, and the genes from p on are exchanged.
+void RecombineOnePoint(Generator& random, Population& codes) noexcept;
 
-inline constexpr int NUM_ONE_POINT_PARENTS = 24;
-inline constexpr int NUM_GENE_RECOMBINATION_PARENTS = 174;
-
-// Sample entries 2q and 2q + 1 form pair q; per pair a point p in 1..26, and
-// the genes from p on are exchanged.
-void RecombineOnePoint(Experiment& ex);
-
-// Per pair a gene u in 0..26, and that one gene is exchanged.
-void RecombineGenes(Experiment& ex);
+// 87 pairs; per pair a gene u in 0..26, and that one gene is exchanged.
+void RecombineGenes(Generator& random, Population& codes) noexcept;
 
 }  // namespace mux11

@@ -1,37 +1,29 @@
+// Distinct individuals by rejection of duplicates, with a flag per individual.
 #include "breeding/sampling.h"
 
-#include "genome/random_number.h"
+#include <algorithm>
+#include <array>
+
+#include "core/constants.h"
 
 namespace mux11 {
 
-void SampleDistinct(std::span<int> sample) {
-  for (int& entry : sample) entry = 0;
+void SampleDistinct(Generator& random, std::span<int> sample) noexcept {
+  std::fill(sample.begin(), sample.end(), 0);
   // More entries than individuals could never be filled.
-  const int wanted =
-      sample.size() < POPULATION_SIZE ? static_cast<int>(sample.size()) : POPULATION_SIZE;
-  bool taken[POPULATION_SIZE] = {};
-  // Each draw passes the previous one as its fallback, which an interval
-  // this small never returns; the number of draws depends on the
-  // duplicates, so they come from a block drawn ahead.
-  RandomNumber random;
-  DrawsAhead draws;
-  random.BeginDrawsAhead(draws, 0, POPULATION_SIZE - 1);
-  int accepted = 0;
-  while (accepted < wanted) {
-    const int draw = random.TakeDraw(draws);
+  const int wanted = static_cast<int>(std::min<std::size_t>(sample.size(), POPULATION_SIZE));
+  std::array<bool, POPULATION_SIZE> taken{};
+  // The number of draws depends on the duplicates, so they come from a block
+  // drawn ahead. Each passes the previous draw as its fallback, which an
+  // interval this small never returns.
+  DrawsAhead draws = StartDrawsAhead(random, 0, POPULATION_SIZE - 1);
+  for (int accepted = 0; accepted < wanted;) {
+    const int draw = TakeDraw(draws);
     if (taken[draw]) continue;
     taken[draw] = true;
     sample[accepted++] = draw;
   }
-  random.EndDrawsAhead(draws);
-}
-
-SampleMembership MembershipOf(std::span<const int> sample) {
-  SampleMembership membership{};
-  for (int individual : sample) {
-    if (individual >= 0 && individual < POPULATION_SIZE) membership.Member[individual] = true;
-  }
-  return membership;
+  FinishDrawsAhead(draws);
 }
 
 }  // namespace mux11

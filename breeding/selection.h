@@ -1,27 +1,23 @@
-// The run's record of each generation's best, elitism, the fitness
-// statistics and fitness-proportionate selection on a 2500-slot wheel.
+// Fitness-proportionate selection on a wheel of 2500 slots.
 #pragma once
+
+#include <array>
+
+#include "breeding/statistics.h"
+#include "core/generator.h"
+#include "core/records.h"
 
 namespace mux11 {
 
-struct Experiment;
-
-inline constexpr double WHEEL_SLOTS = 2500.0;
-inline constexpr int WHEEL_SLOT_COUNT = 2500;
-// 1 / POPULATION_SIZE, kept as the double the averages are multiplied by.
-inline constexpr double AVERAGING_FACTOR = 0.004;
-
-// For g >= 1: individual 0 becomes the best chromosome of generation g - 1.
-void ReinsertElite(Experiment& ex, int generation);
-
-// AverageFitness, and while it is positive RelativeFitness and its sum.
-void ComputeFitnessStatistics(Experiment& ex);
-
-// Entry g of the run's record: BestFitness and the symbols of BestIndex.
-void RecordGeneration(Experiment& ex, int generation);
+// The wheel: each bound is the share plus the previous bound, truncated.
+void BuildRouletteWheel(const std::array<double, POPULATION_SIZE>& fitness,
+                        const FitnessStatistics& statistics,
+                        std::array<int, POPULATION_SIZE>& wheel) noexcept;
 
 // Replaces the population by 250 parents drawn in proportion to fitness, in
-// spin order. Codes only; the symbols are rebuilt after breeding.
-void SelectByRoulette(Experiment& ex);
+// spin order. Needs a positive average.
+void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
+                      const FitnessStatistics& statistics, Generator& random,
+                      Selection& selection, Population& codes, Scratch& scratch) noexcept;
 
 }  // namespace mux11

@@ -1,17 +1,75 @@
-// Wires the console, the clock and the file system to the experiment.
+// The experiment program: wires the options, the environment, the clock, the
+// console and the file system to RunExperiment.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <memory>
+#include <new>
 
+#include "driver/command_line.h"
+#include "driver/exit_status.h"
 #include "driver/experiment.h"
-#include "driver/run_experiment.h"
+#include "report/console.h"
 
-int main() {
-  // The record holds several hundred kilobytes of arrays: too much for the
-  // stack, so it lives on the heap for the whole execution.
-  auto experiment = std::make_unique<mux11::Experiment>();
-  experiment->Width = mux11::WidestVectorWidth();
-  // Whole seconds since 1970, truncated to 32 bits.
-  const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
-  return mux11::RunExperiment(*experiment, seed, std::cin, std::cout, std::cerr);
+namespace {
+
+// Piped or redirected, the 40,000 progress lines go out in blocks of this
+// size instead of one write each. Static, so that a process short of memory
+// still gets it.
+char OutputBuffer[1 << 16];
+
+int Main(int argc, char** argv) {
+  const mux11::Invocation invocation = mux11::ParseCommandLine(argc, argv);
+  switch (invocation.What) {
+    case mux11::Request::ShowHelp:
+    case mux11::Request::ShowVersion:
+      std::cout << invocation.Text << std::flush;
+      return mux11::EXIT_COMPLETED;
+    case mux11::Request::UsageError:
+      std::cerr << invocation.Text << mux11::USAGE_HINT << std::flush;
+      return mux11::EXIT_USAGE;
+    case mux11::Request::RunExperiment:
+      break;
+  }
+
+  const char* kernelsSetting = std::getenv("MUX11_KERNELS");
+  const auto kernels = mux11::KernelsFromEnvironment(kernelsSetting);
+  if (!kernels) {
+    std::cerr << mux11::KernelsSettingError(kernelsSetting) << mux11::USAGE_HINT << std::flush;
+    return mux11::EXIT_USAGE;
+  }
+
+  mux11::ExperimentSettings settings;
+  settings.Kernels = *kernels;
+  if (invocation.Seed) {
+    settings.Seed = *invocation.Seed;
+  } else {
+    // Whole seconds since 1970, truncated to 32 bits; named on standard error
+    // so that standard output stays the same with and without --seed.
+    settings.Seed = static_cast<std::uint32_t>(std::time(nullptr));
+    std::cerr << mux11::ClockSeedNotice(settings.Seed) << std::flush;
+  }
+
+  // std::cout writes through stdio (the streams stay synchronised), so the
+  // buffer of stdout is the one that counts. It must be set before the first
+  // output to stdout.
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  if (!terminal) std::setvbuf(stdout, OutputBuffer, _IOFBF, sizeof OutputBuffer);
+  mux11::Console console{std::cin, std::cout, std::cerr, terminal};
+  return mux11::RunExperiment(settings, console);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // RunExperiment reports memory that runs out itself; this catches what the
+  // option parsing and the console set-up ask for before it.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("mux11: out of memory before the experiment could start\n", stderr);
+    return mux11::EXIT_STOPPED;
+  }
 }

@@ -1,46 +1,32 @@
+// Fitness cases as bit columns: the address lanes are fixed by the block,
+// the data inputs are drawn case by case.
 #include "evaluation/fitness_cases.h"
 
-#include <cstdint>
-
-#include "driver/experiment.h"
-#include "genome/random_number.h"
+#include <array>
 
 namespace mux11 {
-namespace {
 
-// Row k holds the bits of k, a the most significant: block k tests address k.
-constexpr std::uint16_t ADDRESS_PATTERNS[NUM_BLOCKS][NUM_ADDRESS_BITS] = {
-    {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {1, 0, 0}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1},
-};
-
-constexpr int DATA_DRAWS = NUM_CASES * NUM_DATA_INPUTS;
-
-}  // namespace
-
-bool DrawFitnessCases(Experiment& ex) {
-  ex.pCasosFitness = static_cast<FitnessCase*>(
-      ObtainBlock(ex, HeapBlock::CasosFitness, NUM_CASES * sizeof(FitnessCase)));
-  if (ex.pCasosFitness == nullptr) return false;
-
-  for (int k = 0; k < NUM_BLOCKS; ++k) {
-    for (int r = k * CASES_PER_BLOCK; r < (k + 1) * CASES_PER_BLOCK; ++r) {
-      for (int bit = 0; bit < NUM_ADDRESS_BITS; ++bit) {
-        ex.pCasosFitness[r].Values[bit] = ADDRESS_PATTERNS[k][bit];
-      }
+void DrawFitnessCases(Generator& random, FitnessCases& cases) noexcept {
+  // Block k tests address k: a, b, c are the bits of k, a the most significant.
+  for (int bit = 0; bit < NUM_ADDRESS_BITS; ++bit) {
+    const int weight = NUM_ADDRESS_BITS - 1 - bit;
+    for (int k = 0; k < NUM_BLOCKS; ++k) {
+      cases.Input[bit].Block[k] = ((k >> weight) & 1) != 0 ? BLOCK_CASE_MASK : 0u;
     }
   }
-  // Case by case, data input 1 to 8, each draw passing the previous one as
-  // its fallback.
-  int bits[DATA_DRAWS];
-  RandomNumber random;
-  random.RangeMany(0, 1, 0, bits, DATA_DRAWS);
-  for (int r = 0; r < NUM_CASES; ++r) {
+  std::array<int, NUM_CASES * NUM_DATA_INPUTS> bits;
+  RangeMany(random, 0, 1, 0, bits);
+  for (int d = 0; d < NUM_DATA_INPUTS; ++d) {
+    cases.Input[NUM_ADDRESS_BITS + d] = CaseBits{};
+  }
+  for (int c = 0; c < NUM_CASES; ++c) {
+    const int block = c / CASES_PER_BLOCK;
+    const int shift = c % CASES_PER_BLOCK;
     for (int d = 0; d < NUM_DATA_INPUTS; ++d) {
-      ex.pCasosFitness[r].Values[FIRST_DATA_FIELD + d] =
-          static_cast<std::uint16_t>(bits[r * NUM_DATA_INPUTS + d]);
+      cases.Input[NUM_ADDRESS_BITS + d].Block[block] |=
+          static_cast<std::uint32_t>(bits[c * NUM_DATA_INPUTS + d]) << shift;
     }
   }
-  return true;
 }
 
 }  // namespace mux11

@@ -1,32 +1,19 @@
+// Mappings between a chromosome's codes and its symbols.
 #include "genome/alphabet.h"
-
-#include <cstring>
-
-#include "driver/experiment.h"
 
 namespace mux11 {
 
-void SetUpAlphabet(Experiment& ex) {
-  for (int t = 0; t < NUM_TERMINALS; ++t) {
-    ex.TerminalSymbols[t] = TERMINAL_SYMBOLS[t];
-    ex.TerminalCodes[t] = t + 1;
-  }
+ChromosomeSymbols SymbolsOf(const Chromosome& codes) noexcept {
+  ChromosomeSymbols symbols;
+  for (int j = 0; j < NUM_GENES; ++j) symbols[j] = SymbolOfCode(codes[j]);
+  return symbols;
 }
 
-int TerminalIndexOfSymbol(const Experiment& ex, char symbol) {
-  for (int t = 0; t < NUM_TERMINALS; ++t) {
-    if (ex.TerminalSymbols[t] == symbol) return t;
+void MapSymbolsToCodes(const ChromosomeSymbols& symbols, Chromosome& codes) noexcept {
+  for (int j = 0; j < NUM_GENES; ++j) {
+    const std::uint8_t code = CodeOfSymbol(symbols[j]);
+    if (code != NO_CODE) codes[j] = code;
   }
-  return NO_TERMINAL;
-}
-
-TerminalLookup MakeTerminalLookup(const Experiment& ex) {
-  TerminalLookup lookup;
-  std::memset(lookup.Index, NO_TERMINAL, sizeof lookup.Index);
-  for (int t = NUM_TERMINALS - 1; t >= 0; --t) {
-    lookup.Index[static_cast<unsigned char>(ex.TerminalSymbols[t])] = static_cast<signed char>(t);
-  }
-  return lookup;
 }
 
 }  // namespace mux11

@@ -1,33 +1,37 @@
-// The symbol alphabet: terminal symbols and their codes, in code order.
+// The symbol alphabet: the 11 terminals in code order, the linking symbol,
+// and the mappings between symbols and codes.
 #pragma once
 
-#include "genome/constants.h"
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/constants.h"
+#include "core/records.h"
 
 namespace mux11 {
 
-struct Experiment;
-
 // The code of a symbol is its index plus 1; code 0 names no symbol.
-inline constexpr char TERMINAL_SYMBOLS[NUM_TERMINALS + 1] = "abc12345678";
+inline constexpr std::string_view TERMINAL_SYMBOLS = "abc12345678";
+static_assert(TERMINAL_SYMBOLS.size() == NUM_TERMINALS);
 inline constexpr char LINKING_SYMBOL = 'I';
-inline constexpr char EMPTY_SLOT = '#';
-inline constexpr int NO_TERMINAL = -1;
-// Codes are small integers; a table of this many entries covers every code
-// an alphabet of 11 terminals can hold.
-inline constexpr int CODE_TABLE_SIZE = 256;
+inline constexpr std::uint8_t NO_CODE = 0;
 
-// Fills TerminalSymbols and TerminalCodes.
-void SetUpAlphabet(Experiment& ex);
+[[nodiscard]] constexpr char SymbolOfCode(std::uint8_t code) noexcept {
+  return TERMINAL_SYMBOLS[code - 1];
+}
 
-// Index of `symbol` in TerminalSymbols (first match), or NO_TERMINAL.
-int TerminalIndexOfSymbol(const Experiment& ex, char symbol);
+// The code of the first terminal equal to `symbol`, or NO_CODE.
+[[nodiscard]] constexpr std::uint8_t CodeOfSymbol(char symbol) noexcept {
+  const auto index = TERMINAL_SYMBOLS.find(symbol);
+  return index == std::string_view::npos ? NO_CODE : static_cast<std::uint8_t>(index + 1);
+}
 
-// The same answer for every character at once; the phases that look up every
-// gene of the population derive their own tables from it.
-struct TerminalLookup {
-  signed char Index[256];
-  int operator[](char symbol) const { return Index[static_cast<unsigned char>(symbol)]; }
-};
-TerminalLookup MakeTerminalLookup(const Experiment& ex);
+// The symbols of a chromosome.
+[[nodiscard]] ChromosomeSymbols SymbolsOf(const Chromosome& codes) noexcept;
+
+// Rebuilds `codes` from `symbols`; a gene whose symbol is no terminal keeps
+// its code.
+void MapSymbolsToCodes(const ChromosomeSymbols& symbols, Chromosome& codes) noexcept;
 
 }  // namespace mux11

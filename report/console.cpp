@@ -1,70 +1,65 @@
+// The console texts, and when the console is flushed.
 #include "report/console.h"
 
+#include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "driver/experiment.h"
-
 namespace mux11 {
+namespace {
 
-bool AskFileName(Experiment& ex) {
-  *ex.ConsoleOut << "Enter file name: " << std::flush;
+void EndLine(Console& console) {
+  console.Out << '\n';
+  if (console.FlushEveryLine) console.Out.flush();
+}
+
+}  // namespace
+
+bool AskFileName(Console& console, std::string& fileName) {
+  console.Out << "Enter file name: " << std::flush;
   // One word; whatever follows it on the line stays unread for the continue
   // prompt.
-  if (!(*ex.ConsoleIn >> ex.FileName)) {
-    *ex.ConsoleErr << "\nmux11: the input ended before a results file name was given; "
-                      "nothing was run.\n"
-                   << std::flush;
-    return false;
-  }
-  return true;
+  return static_cast<bool>(console.In >> fileName);
 }
 
-void ReportOpenFailure(std::ostream& console, const std::string& fileName) {
-  console << "Unable to open " << fileName << " for appending.\n";
+void ReportOpenFailure(Console& console, std::string_view fileName) {
+  console.Out << "Unable to open " << fileName << " for appending.";
+  EndLine(console);
 }
 
-void OpenResultsFile(Experiment& ex) {
-  ex.ResultsFile.open(ex.FileName, std::ios::out | std::ios::app);
-  if (!ex.ResultsFile.is_open()) ReportOpenFailure(*ex.ConsoleOut, ex.FileName);
+void AnnounceRun(Console& console, int runIndex) {
+  console.Out << "Run N: " << runIndex;
+  EndLine(console);
 }
 
-void AnnounceRun(Experiment& ex, int runIndex) {
-  *ex.ConsoleOut << "Run N: " << runIndex << std::endl;
+void AnnounceGeneration(Console& console, int generationIndex) {
+  console.Out << "Generation N: " << generationIndex;
+  EndLine(console);
 }
 
-void AnnounceGeneration(Experiment& ex, int generationIndex) {
-  *ex.ConsoleOut << "Generation N: " << generationIndex << std::endl;
-}
-
-void ReportOutOfMemory(Experiment& ex, HeapBlock block) {
-  const char* message = "";
-  switch (block) {
-    case HeapBlock::NumMinTerminaisCrom:
-      message = "Error! No memory for pNumMinTerminaisCrom!!";
-      break;
-    case HeapBlock::NumMinTerminaisGene:
-      message = "Error! No memory for pNumMinTerminaisGene!!";
-      break;
-    case HeapBlock::CasosFitness:
-      message = "Error! No memory for pCasosFitness!!";
-      break;
-    case HeapBlock::Respostas:
-      message = "Error! No memory for pRespostas!!";
-      break;
-    case HeapBlock::None:
-      break;
-  }
+void ReportOutOfMemory(Console& console, HeapBlock block) {
   // No line break: the message is the program's last output.
-  *ex.ConsoleOut << message << std::flush;
+  console.Out << "Error! No memory for " << NameOf(block) << "!!" << std::flush;
 }
 
-Answer AskToContinue(Experiment& ex) {
-  *ex.ConsoleOut << "A solution has been found!" << std::endl
-                 << "Do you want to continue to see the success rate?" << std::endl
-                 << "Y or N? - " << std::flush;
+void ReportWriteFailure(Console& console, std::string_view fileName, int error) {
+  console.Err << "mux11: cannot write to " << fileName << ": " << std::strerror(error)
+              << "; the results file is incomplete\n"
+              << std::flush;
+}
+
+void ReportStateOutOfMemory(Console& console) {
+  console.Err << "mux11: out of memory: the experiment cannot go on\n" << std::flush;
+}
+
+Answer AskToContinue(Console& console) {
+  console.Out << "A solution has been found!\n"
+              << "Do you want to continue to see the success rate?\n"
+              << "Y or N? - " << std::flush;
   char answer = 0;
-  if (!(*ex.ConsoleIn >> answer)) return Answer::GoOn;  // unattended runs go on
+  // Blanks and line breaks are skipped; unattended runs, whose input has
+  // ended, go on.
+  if (!(console.In >> answer)) return Answer::GoOn;
   return (answer == 'n' || answer == 'N') ? Answer::Stop : Answer::GoOn;
 }
 

@@ -1,33 +1,47 @@
-// The console dialogue: prompts, progress lines and messages.
+// The console dialogue: the file-name prompt, progress lines, messages and
+// the continue prompt.
 #pragma once
 
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
-#include "driver/heap_blocks.h"
+#include "core/heap_blocks.h"
 
 namespace mux11 {
 
-struct Experiment;
+// Lines go out in large blocks unless FlushEveryLine (a terminal is
+// watching); prompts and the last output are always flushed.
+struct Console {
+  std::istream& In;
+  std::ostream& Out;
+  std::ostream& Err;
+  bool FlushEveryLine;
+};
 
-// Shows the file-name prompt and reads one word into FileName. False when the
-// input ends first; the reason then goes to the error stream.
-bool AskFileName(Experiment& ex);
+// Shows the prompt and reads one word. False when the input ends first.
+[[nodiscard]] bool AskFileName(Console& console, std::string& fileName);
 
-// Opens ResultsFile for appending; a failure is reported and the stream is
-// left failed, so every later write to it is dropped.
-void OpenResultsFile(Experiment& ex);
+// "Unable to open NAME for appending."
+void ReportOpenFailure(Console& console, std::string_view fileName);
 
-// "Unable to open <name> for appending." on the console.
-void ReportOpenFailure(std::ostream& console, const std::string& fileName);
+void AnnounceRun(Console& console, int runIndex);
+void AnnounceGeneration(Console& console, int generationIndex);
 
-void AnnounceRun(Experiment& ex, int runIndex);
-void AnnounceGeneration(Experiment& ex, int generationIndex);
-void ReportOutOfMemory(Experiment& ex, HeapBlock block);
+// "Error! No memory for pRespostas!!" and so on, with no line break.
+void ReportOutOfMemory(Console& console, HeapBlock block);
+
+// On the error stream: a write to the results file failed, with the
+// system's reason.
+void ReportWriteFailure(Console& console, std::string_view fileName, int error);
+
+// On the error stream: the memory for the experiment's state could not be had.
+void ReportStateOutOfMemory(Console& console);
 
 enum class Answer { GoOn, Stop };
 
 // The continue prompt after the first perfect individual. Only 'n' or 'N'
 // stops; any other character, or the end of the input, goes on.
-Answer AskToContinue(Experiment& ex);
+[[nodiscard]] Answer AskToContinue(Console& console);
 
 }  // namespace mux11

@@ -1,9 +1,12 @@
+// The results file: header, first-solution report, exclusion notes and the
+// success rate, every line flushed and checked.
 #include "report/results_file.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <ostream>
+#include <initializer_list>
+#include <string_view>
 
-#include "driver/experiment.h"
 #include "genome/alphabet.h"
 
 namespace mux11 {
@@ -11,85 +14,125 @@ namespace {
 
 // The results file is ISO-8859-1: these are the single bytes of c-cedilla,
 // a-tilde and i-acute, never their UTF-8 forms.
-constexpr const char EXCLUSION_NOTE[] =
+constexpr std::string_view EXCLUSION_NOTE =
     "Popula\xE7\xE3o exclu\xED"
     "da!";
 constexpr int BLANK_LINES_AROUND_SOLUTION = 3;
+// The linking tree drawn level by level: 1, 3 and 9 IF functions.
+constexpr std::string_view TREE_LEVELS[NUM_LINK_LEVELS] = {"I", "III", "IIIIIIIII"};
 
-void EndLine(std::ostream& file) {
-  file << '\n' << std::flush;
+// Writes `text` and a line break, then flushes: the file is complete up to
+// its last line at any moment.
+bool WriteLine(ResultsFile& file, std::string_view text) noexcept {
+  std::FILE* stream = file.Stream.get();
+  if (stream == nullptr) return true;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
+      std::fputc('\n', stream) == EOF || std::fflush(stream) == EOF) {
+    if (file.Error == 0) file.Error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
 }
 
-void BlankLines(std::ostream& file, int count) {
-  for (int k = 0; k < count; ++k) EndLine(file);
+bool WriteLines(ResultsFile& file, std::initializer_list<std::string_view> lines) noexcept {
+  for (const std::string_view line : lines) {
+    if (!WriteLine(file, line)) return false;
+  }
+  return true;
+}
+
+bool WriteBlankLines(ResultsFile& file, int count) noexcept {
+  for (int k = 0; k < count; ++k) {
+    if (!WriteLine(file, "")) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void WriteHeader(Experiment& ex) {
-  std::ostream& file = ex.ResultsFile;
-  file << "Number of runs: " << NUM_RUNS;
-  EndLine(file);
-  file << "Number of generations: " << NUM_GENERATIONS;
-  EndLine(file);
-  file << "Population size: " << POPULATION_SIZE;
-  EndLine(file);
-  file << "Maximum fitness: " << MAX_FITNESS;
-  EndLine(file);
-  EndLine(file);
-  file << "Function and terminal set: ";
-  EndLine(file);
-  file << LINKING_SYMBOL << "  ";
-  for (char symbol : ex.TerminalSymbols) file << symbol << "  ";
-  EndLine(file);
-  file << "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z is evaluated)";
-  EndLine(file);
-  EndLine(file);
+ResultsFile OpenResultsFile(const std::string& name) noexcept {
+  ResultsFile file;
+  file.Stream.reset(std::fopen(name.c_str(), "a"));
+  return file;
 }
 
-void WriteExclusion(Experiment& ex) {
-  ex.ResultsFile << EXCLUSION_NOTE;
-  EndLine(ex.ResultsFile);
-  EndLine(ex.ResultsFile);
+bool CanOpenForAppending(const std::string& name) noexcept {
+  std::FILE* stream = std::fopen(name.c_str(), "a");
+  if (stream == nullptr) return false;
+  std::fclose(stream);
+  return true;
 }
 
-void WriteSuccessRate(Experiment& ex, double successRate) {
-  char rate[32];
-  std::snprintf(rate, sizeof rate, "%g", successRate);
-  ex.ResultsFile << "Success rate: " << rate;
-  EndLine(ex.ResultsFile);
+bool WriteHeader(ResultsFile& file) noexcept {
+  char numbers[4][48];
+  std::snprintf(numbers[0], sizeof numbers[0], "Number of runs: %d", NUM_RUNS);
+  std::snprintf(numbers[1], sizeof numbers[1], "Number of generations: %d", NUM_GENERATIONS);
+  std::snprintf(numbers[2], sizeof numbers[2], "Population size: %d", POPULATION_SIZE);
+  std::snprintf(numbers[3], sizeof numbers[3], "Maximum fitness: %d", MAX_FITNESS);
+  // "I", then every terminal, each followed by two blanks.
+  char symbols[3 * (NUM_TERMINALS + 1) + 1];
+  int length = 0;
+  symbols[length++] = LINKING_SYMBOL;
+  for (const char symbol : TERMINAL_SYMBOLS) {
+    symbols[length++] = ' ';
+    symbols[length++] = ' ';
+    symbols[length++] = symbol;
+  }
+  symbols[length++] = ' ';
+  symbols[length++] = ' ';
+  return WriteLines(file, {numbers[0], numbers[1], numbers[2], numbers[3], "",
+                           "Function and terminal set: ", std::string_view(symbols, length),
+                           "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z "
+                           "is evaluated)",
+                           ""});
 }
 
-void WriteFirstSolution(Experiment& ex) {
-  std::ostream& file = ex.ResultsFile;
-  file << "Fitness cases: ";
-  EndLine(file);
-  file << "abc12345678 ";
-  EndLine(file);
+bool WriteExclusion(ResultsFile& file) noexcept {
+  return WriteLines(file, {EXCLUSION_NOTE, ""});
+}
+
+bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept {
+  char line[48];
+  std::snprintf(line, sizeof line, "Success rate: %g", successRate);
+  return WriteLine(file, line);
+}
+
+bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
+                        const ChromosomeSymbols& solution) noexcept {
+  // The column heading is the terminals in field order and one blank.
+  char heading[NUM_TERMINALS + 2];
+  for (int t = 0; t < NUM_TERMINALS; ++t) heading[t] = TERMINAL_SYMBOLS[t];
+  heading[NUM_TERMINALS] = ' ';
+  if (!WriteLines(file, {"Fitness cases: ", std::string_view(heading, NUM_TERMINALS + 1)})) {
+    return false;
+  }
   for (int c = 0; c < NUM_CASES; ++c) {
-    for (std::uint16_t value : ex.pCasosFitness[c].Values) file << value;
-    EndLine(file);
-  }
-  BlankLines(file, BLANK_LINES_AROUND_SOLUTION);
-  file << "Your solution with maximum fitness " << MAX_FITNESS << ":";
-  EndLine(file);
-  EndLine(file);
-  file << "Expression Tree: ";
-  EndLine(file);
-  // The three levels of the linking tree, then its 27 leaves.
-  file << "I";
-  EndLine(file);
-  file << "III";
-  EndLine(file);
-  file << "IIIIIIIII";
-  EndLine(file);
-  for (const auto& gene : ex.ExpressionSlots[ex.BestIndex]) {
-    for (char slot : gene) {
-      if (slot != EMPTY_SLOT) file << slot;
+    char line[NUM_TERMINALS];
+    for (int t = 0; t < NUM_TERMINALS; ++t) {
+      line[t] = static_cast<char>('0' + CaseValue(cases, c, t));
     }
+    if (!WriteLine(file, std::string_view(line, NUM_TERMINALS))) return false;
   }
-  EndLine(file);
-  BlankLines(file, BLANK_LINES_AROUND_SOLUTION);
+  char fitnessLine[64];
+  std::snprintf(fitnessLine, sizeof fitnessLine, "Your solution with maximum fitness %d:",
+                MAX_FITNESS);
+  return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
+         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) &&
+         WriteLines(file, {TREE_LEVELS[0], TREE_LEVELS[1], TREE_LEVELS[2]}) &&
+         WriteLine(file, std::string_view(solution.data(), solution.size())) &&
+         WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
+}
+
+bool CloseResultsFile(ResultsFile& file) noexcept {
+  std::FILE* stream = file.Stream.release();
+  if (stream == nullptr) return true;
+  errno = 0;
+  if (std::fclose(stream) == EOF) {
+    if (file.Error == 0) file.Error = errno != 0 ? errno : EIO;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace mux11

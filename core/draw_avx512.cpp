@@ -1,7 +1,7 @@
 // Built with AVX-512F, BMI2 and POPCNT; called only when the processor has them.
 #include <immintrin.h>
 
-#include "genome/draw_kernels.h"
+#include "core/draw_kernels.h"
 
 namespace mux11 {
 namespace {
@@ -41,7 +41,7 @@ DrawOutcome Draw(const DrawRequest& request) {
       _mm512_set1_epi32(static_cast<int>(STEP_JUMPS.Increment[DRAW_LANES - 1]));
   const __m512i lo = _mm512_set1_epi32(static_cast<int>(request.Lo));
   const __m512i span = _mm512_set1_epi32(static_cast<int>(request.Span));
-  const __m512i rawMask = _mm512_set1_epi32(0x7FFF);
+  const __m512i rawMask = _mm512_set1_epi32(static_cast<int>(RAW_VALUE_MASK));
 
   // Lane k holds the state after k + 1 steps from the block's start.
   __m512i states = _mm512_add_epi32(
@@ -57,7 +57,7 @@ DrawOutcome Draw(const DrawRequest& request) {
     _mm512_mask_compressstoreu_epi32(request.StatesAfter + filled, kept, states);
     _mm512_store_si512(stepsAfter, _mm512_maskz_compress_epi32(kept, laneSteps));
     for (int k = 0; k < _mm_popcnt_u32(kept); ++k) {
-      request.StepsAfter[filled + k] = steps + stepsAfter[k];
+      request.StepsAfter[filled + k] = static_cast<std::uint32_t>(steps + stepsAfter[k]);
     }
   };
   // Two blocks of 16 steps are in flight at once, each advanced 32 steps at
@@ -76,7 +76,7 @@ DrawOutcome Draw(const DrawRequest& request) {
   // Takes the block whose states are in `states`; true once the last value
   // was found in it.
   const auto takeBlock = [&]() {
-    const __m512i values = Reduce<CUT>(_mm512_and_si512(ShiftRight(states, 16), rawMask));
+    const __m512i values = Reduce<CUT>(_mm512_and_si512(ShiftRight(states, RAW_VALUE_SHIFT), rawMask));
     const __mmask16 accepted = _mm512_cmple_epu32_mask(_mm512_sub_epi32(values, lo), span);
     const int acceptedCount = _mm_popcnt_u32(accepted);
     if (filled + acceptedCount < request.Count) {
@@ -115,7 +115,7 @@ DrawOutcome Draw(const DrawRequest& request) {
 
 }  // namespace
 
-DrawOutcome DrawAvx512(const DrawRequest& request) {
+DrawOutcome DrawAvx512(const DrawRequest& request) noexcept {
   return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
 }
 

@@ -1,4 +1,4 @@
-// The kernels behind RandomNumber::RangeMany. Each takes the generator state,
+// The kernels behind RangeMany and DrawsAhead. Each takes the generator state,
 // fills `results` with `count` accepted values and says where the state ends
 // and how many raw steps were taken: exactly the steps of the one-by-one
 // procedure, computed several at a time (after k steps the state is
@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/generator.h"
+
 namespace mux11 {
 
-inline constexpr std::uint32_t GENERATOR_MULTIPLIER = 214013u;
-inline constexpr std::uint32_t GENERATOR_INCREMENT = 2531011u;
 
 // How the raw value is cut down: its last 1 to 4 decimal digits, or whole.
 enum class Reduction { Mod10, Mod100, Mod1000, Mod10000, Whole };
@@ -28,7 +28,7 @@ struct DrawRequest {
   // When not null: for each result, the state right after its step and the
   // steps taken up to it, so a caller can stop after any of the results.
   std::uint32_t* StatesAfter;
-  std::uint64_t* StepsAfter;
+  std::uint32_t* StepsAfter;
 };
 
 struct DrawOutcome {
@@ -36,9 +36,8 @@ struct DrawOutcome {
   std::uint64_t Steps;
 };
 
-DrawOutcome DrawPortable(const DrawRequest& request);
-DrawOutcome DrawAvx512(const DrawRequest& request);
-bool ProcessorRunsAvx512Draws();
+DrawOutcome DrawPortable(const DrawRequest& request) noexcept;
+DrawOutcome DrawAvx512(const DrawRequest& request) noexcept;
 
 // Candidates are computed this many steps ahead at once.
 inline constexpr int DRAW_LANES = 16;

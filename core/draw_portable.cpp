@@ -1,10 +1,13 @@
-#include "genome/draw_kernels.h"
+// Computes steps ahead with plain integer code: runs on any x86-64 processor.
+#include <bit>
+
+#include "core/draw_kernels.h"
 
 namespace mux11 {
 namespace {
 
 inline std::uint32_t RawValue(std::uint32_t state) {
-  return (state >> 16) & 0x7FFFu;
+  return (state >> RAW_VALUE_SHIFT) & RAW_VALUE_MASK;
 }
 
 template <Reduction CUT>
@@ -14,12 +17,6 @@ inline std::uint32_t Reduce(std::uint32_t raw) {
   if constexpr (CUT == Reduction::Mod1000) return raw % 1000u;
   if constexpr (CUT == Reduction::Mod10000) return raw % 10000u;
   return raw;
-}
-
-inline int CountBits(std::uint32_t mask) {
-  int bits = 0;
-  for (; mask != 0; mask &= mask - 1) ++bits;
-  return bits;
 }
 
 template <Reduction CUT>
@@ -41,10 +38,10 @@ DrawOutcome Draw(const DrawRequest& request) {
       for (int k = 0, kept = filled; k < DRAW_LANES && kept < request.Count; ++k) {
         if (((accepted >> k) & 1u) == 0) continue;
         request.StatesAfter[kept] = states[k];
-        request.StepsAfter[kept++] = steps + k + 1;
+        request.StepsAfter[kept++] = static_cast<std::uint32_t>(steps + k + 1);
       }
     }
-    if (filled + CountBits(accepted) < request.Count) {
+    if (filled + std::popcount(accepted) < request.Count) {
       // Every lane is written below Count; a rejected lane is overwritten by
       // the next accepted one.
       for (int k = 0; k < DRAW_LANES; ++k) {
@@ -66,17 +63,8 @@ DrawOutcome Draw(const DrawRequest& request) {
 
 }  // namespace
 
-DrawOutcome DrawPortable(const DrawRequest& request) {
+DrawOutcome DrawPortable(const DrawRequest& request) noexcept {
   return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
-}
-
-bool ProcessorRunsAvx512Draws() {
-#if defined(__x86_64__)
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("bmi2") &&
-         __builtin_cpu_supports("popcnt");
-#else
-  return false;
-#endif
 }
 
 }  // namespace mux11

@@ -1,0 +1,18 @@
+// Average and relative fitness, added in index order.
+#include "breeding/statistics.h"
+
+namespace mux11 {
+
+FitnessStatistics ComputeFitnessStatistics(
+    const std::array<double, POPULATION_SIZE>& fitness) noexcept {
+  double sum = 0.0;
+  for (const double value : fitness) sum += value;
+  FitnessStatistics statistics{sum * AVERAGING_FACTOR, 0.0};
+  if (statistics.Average == 0.0) return statistics;
+  double relativeSum = 0.0;
+  for (const double value : fitness) relativeSum += value / statistics.Average;
+  statistics.RelativeSum = relativeSum;
+  return statistics;
+}
+
+}  // namespace mux11

@@ -1,0 +1,98 @@
+// Range, RangeMany and draws ahead on a Generator value.
+#include "core/generator.h"
+
+#include "core/draw_kernels.h"
+
+namespace mux11 {
+namespace {
+
+constexpr int LARGEST_RAW_VALUE = static_cast<int>(RAW_VALUE_MASK);
+
+// The cascade 30000, 20000, 10000, 1000, 100, 10 (cut short by the size of
+// hi) leaves the raw value modulo its last modulus, since each modulus
+// divides the one before.
+Reduction CutFor(int hi) noexcept {
+  if (hi <= 9) return Reduction::Mod10;
+  if (hi <= 99) return Reduction::Mod100;
+  if (hi <= 999) return Reduction::Mod1000;
+  if (hi <= 9999) return Reduction::Mod10000;
+  return Reduction::Whole;
+}
+
+// True when the cut chosen by hi can produce a value of [lo, hi]. Any other
+// request would reject every candidate for ever, so it takes no step.
+bool CanDraw(int lo, int hi) noexcept {
+  return hi <= LARGEST_DRAWABLE_HI && hi >= 0 && lo <= hi && lo <= LARGEST_RAW_VALUE;
+}
+
+DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> results,
+                 std::uint32_t* statesAfter, std::uint32_t* stepsAfter) noexcept {
+  // Reduced values are never negative, so a negative lo accepts from 0.
+  const std::uint32_t low = lo < 0 ? 0u : static_cast<std::uint32_t>(lo);
+  const DrawRequest request{generator.State,
+                            CutFor(hi),
+                            low,
+                            static_cast<std::uint32_t>(hi) - low,
+                            results.data(),
+                            static_cast<int>(results.size()),
+                            statesAfter,
+                            stepsAfter};
+  return generator.Kernels == InstructionSet::Avx512 ? DrawAvx512(request)
+                                                     : DrawPortable(request);
+}
+
+}  // namespace
+
+int Next(Generator& generator) noexcept {
+  generator.State = generator.State * GENERATOR_MULTIPLIER + GENERATOR_INCREMENT;
+  ++generator.Steps;
+  return static_cast<int>((generator.State >> RAW_VALUE_SHIFT) & RAW_VALUE_MASK);
+}
+
+int Range(Generator& generator, int lo, int hi, int fallback) noexcept {
+  int result = fallback;
+  RangeMany(generator, lo, hi, fallback, std::span<int>(&result, 1));
+  return result;
+}
+
+void RangeMany(Generator& generator, int lo, int hi, int fallback,
+               std::span<int> results) noexcept {
+  if (results.empty()) return;
+  if (!CanDraw(lo, hi)) {
+    for (int& result : results) result = fallback;
+    return;
+  }
+  const DrawOutcome outcome = Draw(generator, lo, hi, results, nullptr, nullptr);
+  generator.State = outcome.State;
+  generator.Steps += outcome.Steps;
+}
+
+int TakeDraw(DrawsAhead& ahead) noexcept {
+  if (ahead.Taken == ahead.Available) {
+    // The whole block was used: the generator moves past it, and the next
+    // block is drawn from there.
+    FinishDrawsAhead(ahead);
+    ahead.Available = DrawsAhead::CAPACITY;
+    if (!CanDraw(ahead.Lo, ahead.Hi)) {
+      for (int k = 0; k < DrawsAhead::CAPACITY; ++k) {
+        ahead.Values[k] = 0;
+        ahead.StatesAfter[k] = ahead.Source->State;
+        ahead.StepsAfter[k] = 0;
+      }
+    } else {
+      Draw(*ahead.Source, ahead.Lo, ahead.Hi, ahead.Values, ahead.StatesAfter, ahead.StepsAfter);
+    }
+  }
+  return ahead.Values[ahead.Taken++];
+}
+
+void FinishDrawsAhead(DrawsAhead& ahead) noexcept {
+  if (ahead.Taken > 0) {
+    ahead.Source->State = ahead.StatesAfter[ahead.Taken - 1];
+    ahead.Source->Steps += ahead.StepsAfter[ahead.Taken - 1];
+  }
+  ahead.Taken = 0;
+  ahead.Available = 0;
+}
+
+}  // namespace mux11

@@ -1,0 +1,77 @@
+// The one random sequence of an execution: a linear congruential generator
+// whose raw values are cut down to their last decimal digits and filtered by
+// rejection. The number and order of raw steps is part of the behaviour:
+// every caller relies on drawing exactly what the one-by-one procedure draws.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/kernels.h"
+
+namespace mux11 {
+
+inline constexpr std::uint32_t GENERATOR_MULTIPLIER = 214013u;
+inline constexpr std::uint32_t GENERATOR_INCREMENT = 2531011u;
+inline constexpr int RAW_VALUE_BITS = 15;
+inline constexpr std::uint32_t RAW_VALUE_MASK = (1u << RAW_VALUE_BITS) - 1u;  // 0..32767
+inline constexpr int RAW_VALUE_SHIFT = 16;
+// With hi above this, Range takes no step and returns its fallback.
+inline constexpr int LARGEST_DRAWABLE_HI = 1 << RAW_VALUE_BITS;
+
+// A value, not a service: copying it is a snapshot of the sequence, and two
+// experiments with two generators never meet.
+struct Generator {
+  std::uint32_t State = 1;  // 1 until seeded
+  std::uint64_t Steps = 0;  // raw steps taken since seeding
+  // Which kernel computes steps ahead; every kernel takes the same steps.
+  InstructionSet Kernels = InstructionSet::Baseline;
+};
+
+[[nodiscard]] constexpr Generator SeededGenerator(std::uint32_t seed,
+                                                  InstructionSet kernels) noexcept {
+  return Generator{seed, 0, kernels};
+}
+
+// One step: bits 16 to 30 of the new state, a value in 0..32767.
+int Next(Generator& generator) noexcept;
+
+// An integer of [lo, hi]: the raw value reduced to its last one to four
+// decimal digits (chosen by the size of hi) and values outside the interval
+// thrown away, each costing one step. With hi above 32768, or an interval the
+// reduction can never reach, no step is taken and `fallback` comes back.
+int Range(Generator& generator, int lo, int hi, int fallback) noexcept;
+
+// Exactly the draws of results.size() successive Range calls, each passing
+// the previous result as its fallback (the first passes `fallback`).
+void RangeMany(Generator& generator, int lo, int hi, int fallback,
+               std::span<int> results) noexcept;
+
+// Successive Range(lo, hi, ·) calls for a caller whose number of calls
+// depends on the values (a redraw loop, a sampling that throws duplicates
+// away): values are drawn ahead in blocks, and Finish leaves the generator
+// exactly where the calls actually taken would have left it. The generator
+// must not be used otherwise between the first Take and Finish.
+struct DrawsAhead {
+  static constexpr int CAPACITY = 64;
+  Generator* Source;
+  int Lo;
+  int Hi;
+  int Available = 0;
+  int Taken = 0;
+  int Values[CAPACITY];
+  std::uint32_t StatesAfter[CAPACITY];  // the state right after each value's step
+  std::uint32_t StepsAfter[CAPACITY];   // steps from the block's start to each value
+};
+
+[[nodiscard]] inline DrawsAhead StartDrawsAhead(Generator& generator, int lo, int hi) noexcept {
+  DrawsAhead ahead;  // the blocks are filled as they are taken
+  ahead.Source = &generator;
+  ahead.Lo = lo;
+  ahead.Hi = hi;
+  return ahead;
+}
+int TakeDraw(DrawsAhead& ahead) noexcept;
+void FinishDrawsAhead(DrawsAhead& ahead) noexcept;
+
+}  // namespace mux11

@@ -1,0 +1,47 @@
+// The program's options and its one environment setting, read into plain
+// values before anything else happens: a mistyped command line stops the
+// program before it asks for a file name or creates a file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/kernels.h"
+
+namespace mux11 {
+
+enum class Request {
+  RunExperiment,  // the options are fine: run
+  ShowHelp,       // --help: Text is the help
+  ShowVersion,    // --version: Text is the version line
+  UsageError,     // Text says what is wrong, without the hint
+};
+
+struct Invocation {
+  Request What = Request::RunExperiment;
+  std::optional<std::uint32_t> Seed;  // --seed N; empty: the clock seeds the execution
+  std::string Text;                   // one or more lines, each ending in a line break
+};
+
+// Reads argv[1..argc-1]. Never asks anything and touches no file; throws
+// nothing but std::bad_alloc.
+[[nodiscard]] Invocation ParseCommandLine(int argc, const char* const* argv);
+
+// The line that follows every usage error on standard error.
+inline constexpr std::string_view USAGE_HINT = "Try 'mux11 --help' for more information.\n";
+
+// The value of MUX11_KERNELS (null when unset) as kernels: unset or empty
+// gives the widest the processor has, "portable" the baseline ones. Empty
+// when the value is no setting.
+[[nodiscard]] std::optional<InstructionSet> KernelsFromEnvironment(const char* value) noexcept;
+
+// The message for a MUX11_KERNELS value that is no setting.
+[[nodiscard]] std::string KernelsSettingError(std::string_view value);
+
+// The line on standard error that names a seed taken from the clock and
+// how to repeat the execution with it.
+[[nodiscard]] std::string ClockSeedNotice(std::uint32_t seed);
+
+}  // namespace mux11

@@ -1,0 +1,42 @@
+// Evaluation: the kernel for the chosen instruction set, and the linking
+// tree on one individual.
+#include "evaluation/evaluation.h"
+
+namespace mux11 {
+
+void EvaluatePortable(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
+                      const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
+                      std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
+void EvaluateAvx2(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
+                  const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
+                  std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
+
+void EvaluatePopulation(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
+                        const FitnessCases& cases,
+                        std::span<GeneValues, POPULATION_SIZE> respostas,
+                        std::array<CaseBits, POPULATION_SIZE>& outputs,
+                        InstructionSet kernels) noexcept {
+  // The AVX2 kernel already holds a whole row in one register; processors
+  // with AVX-512 run it too.
+  if (kernels == InstructionSet::Baseline) {
+    EvaluatePortable(codes, valid, cases, respostas, outputs);
+  } else {
+    EvaluateAvx2(codes, valid, cases, respostas, outputs);
+  }
+}
+
+void LinkGenes(GeneValues& genes) noexcept {
+  // Triple t writes row t; later triples of the level read from 3t + 3 on.
+  for (int n = NUM_GENES; n > 1; n /= LINK_ARITY) {
+    for (int t = 0; t < n / LINK_ARITY; ++t) {
+      for (int k = 0; k < NUM_BLOCKS; ++k) {
+        const std::uint32_t x = genes[LINK_ARITY * t].Block[k];
+        const std::uint32_t y = genes[LINK_ARITY * t + 1].Block[k];
+        const std::uint32_t z = genes[LINK_ARITY * t + 2].Block[k];
+        genes[t].Block[k] = (x & y) | (~x & z);
+      }
+    }
+  }
+}
+
+}  // namespace mux11
