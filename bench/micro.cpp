@@ -1,85 +1,74 @@
-// Micro-benchmarks: Range by class of its upper bound, and the evaluation of
-// one generation (gene reading and validity, fitness cases, evaluation and
-// scoring) for every kernel the processor can run.
+// Micro-benchmarks: draws by class of their upper bound, and one
+// generation's validity, fitness cases, evaluation and scoring for every
+// kernel the processor runs.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
-#include <sstream>
 
-#include "driver/experiment.h"
-#include "evaluation/expression_evaluation.h"
+#include "core/generator.h"
+#include "core/heap_blocks.h"
+#include "core/kernels.h"
+#include "core/records.h"
+#include "evaluation/evaluation.h"
 #include "evaluation/fitness_cases.h"
-#include "evaluation/gene_reading.h"
-#include "evaluation/link_kernels.h"
 #include "evaluation/scoring.h"
-#include "genome/alphabet.h"
+#include "evaluation/validity.h"
 #include "genome/population.h"
-#include "genome/random_number.h"
 
 namespace {
 
-void BM_Range(benchmark::State& state) {
-  const int lo = static_cast<int>(state.range(0));
-  const int hi = static_cast<int>(state.range(1));
-  mux11::RandomNumber::Seed(1);
-  mux11::RandomNumber random;
-  int last = 0;
-  for (auto _ : state) {
-    last = random.Range(lo, hi, last);
-    benchmark::DoNotOptimize(last);
-  }
+mux11::InstructionSet KernelsOf(const benchmark::State& state) {
+  return static_cast<mux11::InstructionSet>(state.range(0));
 }
-BENCHMARK(BM_Range)
-    ->Args({0, 1})
-    ->Args({1, 11})
-    ->Args({0, 26})
-    ->Args({0, 249})
-    ->Args({1, 2500})
-    ->Args({1, 6750})
-    ->Args({1, 30000});
 
-void BM_RangeMany(benchmark::State& state) {
-  const int lo = static_cast<int>(state.range(0));
-  const int hi = static_cast<int>(state.range(1));
-  mux11::RandomNumber::Seed(1);
-  mux11::RandomNumber random;
-  int results[1280];
-  for (auto _ : state) {
-    random.RangeMany(lo, hi, 0, results, 1280);
-    benchmark::DoNotOptimize(results);
+void Kernels(benchmark::internal::Benchmark* benchmark) {
+  for (const auto set : {mux11::InstructionSet::Baseline, mux11::InstructionSet::Avx2,
+                         mux11::InstructionSet::Avx512}) {
+    if (mux11::ProcessorRuns(set)) benchmark->Arg(static_cast<int>(set));
   }
-  state.SetItemsProcessed(state.iterations() * 1280);
 }
-BENCHMARK(BM_RangeMany)->Args({0, 1})->Args({1, 11})->Args({0, 249})->Args({1, 6750});
+
+// A block of 1280 draws, as the fitness cases take them.
+void BM_RangeMany(benchmark::State& state) {
+  const int hi = static_cast<int>(state.range(1));
+  mux11::Generator random = mux11::SeededGenerator(1, KernelsOf(state));
+  std::array<int, 1280> values;
+  for (auto _ : state) {
+    mux11::RangeMany(random, 0, hi, 0, values);
+    benchmark::DoNotOptimize(values);
+  }
+  state.counters["steps/draw"] =
+      static_cast<double>(random.Steps) / (static_cast<double>(state.iterations()) * values.size());
+}
+BENCHMARK(BM_RangeMany)->ArgsProduct({{0, 2}, {1, 11, 249, 2500, 6750}});  // portable, AVX-512
 
 void BM_EvaluateGeneration(benchmark::State& state) {
-  const auto width = static_cast<mux11::VectorWidth>(state.range(0));
-  if ((width == mux11::VectorWidth::Avx2 && !mux11::ProcessorHasAvx2()) ||
-      (width == mux11::VectorWidth::Avx512 && !mux11::ProcessorHasAvx512())) {
-    state.SkipWithError("the processor lacks these instructions");
-    return;
-  }
-  auto ex = std::make_unique<mux11::Experiment>();
-  std::ostringstream console;
-  ex->ConsoleOut = &console;
-  ex->Width = width;
-  ex->FileName = "/dev/null";
-  mux11::SetUpAlphabet(*ex);
-  mux11::RandomNumber::Seed(1);
-  mux11::CreatePopulation(*ex);
+  const mux11::InstructionSet kernels = KernelsOf(state);
+  mux11::Generator random = mux11::SeededGenerator(1, kernels);
+  auto codes = std::make_unique<mux11::Population>();
+  mux11::CreateInitialPopulation(random, *codes);
+  auto pass = std::make_unique<mux11::Generation>();
+  std::array<std::uint16_t, mux11::POPULATION_SIZE> masks;
+  const mux11::HeapBlockMemory casos = mux11::ObtainBlock(mux11::HeapBlock::CasosFitness, {});
+  const mux11::HeapBlockMemory respostas = mux11::ObtainBlock(mux11::HeapBlock::Respostas, {});
+  auto& cases =
+      *mux11::PlaceInBlock<mux11::FitnessCases>(casos, mux11::HeapBlock::CasosFitness, 1);
+  auto* rows = mux11::PlaceInBlock<mux11::GeneValues>(respostas, mux11::HeapBlock::Respostas,
+                                                      mux11::POPULATION_SIZE);
   for (auto _ : state) {
-    mux11::ReadGenes(*ex);
-    int valid = 0;
-    mux11::CheckTerminalCoverage(*ex, valid);
-    mux11::DrawFitnessCases(*ex);
-    mux11::EvaluatePopulation(*ex);
-    mux11::ScorePopulation(*ex);
-    mux11::ReleaseBlock(ex->pRespostas);
-    mux11::ReleaseBlock(ex->pCasosFitness);
-    benchmark::DoNotOptimize(ex->BestFitness);
+    pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid);
+    mux11::DrawFitnessCases(random, cases);
+    mux11::EvaluatePopulation(
+        *codes, pass->Valid, cases,
+        std::span<mux11::GeneValues, mux11::POPULATION_SIZE>(rows, mux11::POPULATION_SIZE),
+        pass->Outputs, kernels);
+    const mux11::BestIndividual best =
+        mux11::ScorePopulation(pass->Outputs, pass->Valid, cases, pass->Fitness);
+    benchmark::DoNotOptimize(best);
   }
 }
-BENCHMARK(BM_EvaluateGeneration)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_EvaluateGeneration)->Apply(Kernels);
 
 }  // namespace
 

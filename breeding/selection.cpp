@@ -2,6 +2,8 @@
 // defined, the spins drawn in one block, the parents by a slot-owner table.
 #include "breeding/selection.h"
 
+#include <cstring>
+
 namespace mux11 {
 namespace {
 
@@ -44,12 +46,23 @@ void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
   RangeMany(random, 1, lastSlot, 0, selection.Spins);
 
   if (lastSlot <= WHEEL_SLOT_COUNT) {
-    // The owner of every slot at once: cheaper than a search per spin.
-    int slot = 1;
+    /*
+     * The owner of every slot at once: cheaper than a search per spin. Each
+     * individual writes its index over its slots in strides of a whole
+     * stride, starting at its first slot and spilling past its last one.
+     * The individuals after it start no later than where it stopped, so
+     * they overwrite the spill: a slot ends up with the owner whose slots
+     * hold it, and an individual without slots leaves nothing behind.
+     */
+    int first = 1;
     for (int r = 0; r < POPULATION_SIZE; ++r) {
-      for (; slot <= selection.RouletteWheel[r]; ++slot) {
-        scratch.SlotOwners[slot] = static_cast<std::uint8_t>(r);
-      }
+      const int last = selection.RouletteWheel[r];
+      int slot = first;
+      do {
+        std::memset(&scratch.SlotOwners[slot], r, SLOT_OWNER_STRIDE);
+        slot += SLOT_OWNER_STRIDE;
+      } while (slot <= last);
+      first = last + 1;
     }
     for (int k = 0; k < POPULATION_SIZE; ++k) {
       selection.SelectedParents[k] = scratch.SlotOwners[selection.Spins[k]];

@@ -30,6 +30,15 @@ inline __m512i Reduce(__m512i raw) {
   }
 }
 
+// The accepted lanes of `values`, packed to the front, stored at `target`.
+// Compressed in a register and stored under a mask: a compressing store to
+// memory is microcoded and slow on some processors.
+inline void StorePacked(int* target, __mmask16 kept, __m512i values) {
+  const auto count = static_cast<unsigned>(_mm_popcnt_u32(kept));
+  const auto lanes = static_cast<__mmask16>((1u << count) - 1u);
+  _mm512_mask_storeu_epi32(target, lanes, _mm512_maskz_compress_epi32(kept, values));
+}
+
 template <Reduction CUT>
 DrawOutcome Draw(const DrawRequest& request) {
   static_assert(DRAW_LANES == 16);
@@ -51,14 +60,13 @@ DrawOutcome Draw(const DrawRequest& request) {
       _mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
   std::uint64_t steps = 0;
   int filled = 0;
-  alignas(64) std::uint32_t stepsAfter[DRAW_LANES];
   const auto keepStates = [&](__mmask16 kept) {
     if (request.StatesAfter == nullptr) return;
-    _mm512_mask_compressstoreu_epi32(request.StatesAfter + filled, kept, states);
-    _mm512_store_si512(stepsAfter, _mm512_maskz_compress_epi32(kept, laneSteps));
-    for (int k = 0; k < _mm_popcnt_u32(kept); ++k) {
-      request.StepsAfter[filled + k] = static_cast<std::uint32_t>(steps + stepsAfter[k]);
-    }
+    StorePacked(reinterpret_cast<int*>(request.StatesAfter + filled), kept, states);
+    // A block drawn ahead is short, so its step counts fit in 32 bits.
+    const __m512i stepsAfter =
+        _mm512_add_epi32(laneSteps, _mm512_set1_epi32(static_cast<int>(steps)));
+    StorePacked(reinterpret_cast<int*>(request.StepsAfter + filled), kept, stepsAfter);
   };
   // Two blocks of 16 steps are in flight at once, each advanced 32 steps at
   // a time, so the multiplications of one do not wait on the other's.
@@ -81,7 +89,7 @@ DrawOutcome Draw(const DrawRequest& request) {
     const int acceptedCount = _mm_popcnt_u32(accepted);
     if (filled + acceptedCount < request.Count) {
       keepStates(accepted);
-      _mm512_mask_compressstoreu_epi32(request.Results + filled, accepted, values);
+      StorePacked(request.Results + filled, accepted, values);
       filled += acceptedCount;
       steps += DRAW_LANES;
       return false;
@@ -92,7 +100,7 @@ DrawOutcome Draw(const DrawRequest& request) {
     const unsigned lastLane = __builtin_ctz(_pdep_u32(1u << (needed - 1), accepted));
     const __mmask16 kept = static_cast<__mmask16>(accepted & ((2u << lastLane) - 1u));
     keepStates(kept);
-    _mm512_mask_compressstoreu_epi32(request.Results + filled, kept, values);
+    StorePacked(request.Results + filled, kept, values);
     alignas(64) std::uint32_t laneStates[DRAW_LANES];
     _mm512_store_si512(laneStates, states);
     outcome = {laneStates[lastLane], steps + lastLane + 1};

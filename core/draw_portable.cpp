@@ -1,63 +1,122 @@
-// Computes steps ahead with plain integer code: runs on any x86-64 processor.
-#include <bit>
+// Computes steps ahead with SSE2, which every x86-64 processor has: sixteen
+// states at a time in 32-bit lanes, their raw values cut down in 16-bit lanes.
+#include <emmintrin.h>
 
 #include "core/draw_kernels.h"
 
 namespace mux11 {
 namespace {
 
-inline std::uint32_t RawValue(std::uint32_t state) {
-  return (state >> RAW_VALUE_SHIFT) & RAW_VALUE_MASK;
+// Every remainder is taken on 15-bit raw values with a 16-bit multiply.
+constexpr bool DividesEveryRawValue(DivisionByMultiply divide) {
+  if (divide.Multiplier > 0xFFFFu || divide.Shift < 16) return false;
+  for (std::uint32_t raw = 0; raw <= RAW_VALUE_MASK; ++raw) {
+    if (((raw * divide.Multiplier) >> divide.Shift) != raw / divide.Divisor) return false;
+  }
+  return true;
 }
+static_assert(DividesEveryRawValue(DIVIDE_BY_10) && DividesEveryRawValue(DIVIDE_BY_100) &&
+              DividesEveryRawValue(DIVIDE_BY_1000) && DividesEveryRawValue(DIVIDE_BY_10000));
 
 template <Reduction CUT>
-inline std::uint32_t Reduce(std::uint32_t raw) {
-  if constexpr (CUT == Reduction::Mod10) return raw % 10u;
-  if constexpr (CUT == Reduction::Mod100) return raw % 100u;
-  if constexpr (CUT == Reduction::Mod1000) return raw % 1000u;
-  if constexpr (CUT == Reduction::Mod10000) return raw % 10000u;
-  return raw;
+inline __m128i Reduce(__m128i raw) {
+  if constexpr (CUT == Reduction::Whole) {
+    return raw;
+  } else {
+    constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
+                                          : CUT == Reduction::Mod100  ? DIVIDE_BY_100
+                                          : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
+                                                                      : DIVIDE_BY_10000;
+    const __m128i quotient = _mm_srli_epi16(
+        _mm_mulhi_epu16(raw, _mm_set1_epi16(static_cast<short>(DIVIDE.Multiplier))),
+        static_cast<int>(DIVIDE.Shift - 16));
+    return _mm_sub_epi16(raw,
+                         _mm_mullo_epi16(quotient, _mm_set1_epi16(static_cast<short>(DIVIDE.Divisor))));
+  }
+}
+
+// Four lanes of A_k * state + C_k; SSE2 multiplies 32-bit lanes two at a time.
+inline __m128i StatesAhead(__m128i state, __m128i evenMultipliers, __m128i oddMultipliers,
+                           __m128i increments) {
+  const __m128i even = _mm_mul_epu32(state, evenMultipliers);
+  const __m128i odd = _mm_mul_epu32(state, oddMultipliers);
+  const __m128i products = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+  return _mm_add_epi32(products, increments);
+}
+
+// Raw values are 15 bits, so they pack into 16-bit lanes without saturating.
+inline __m128i RawValues(__m128i low, __m128i high) {
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(RAW_VALUE_MASK));
+  return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(low, RAW_VALUE_SHIFT), mask),
+                         _mm_and_si128(_mm_srli_epi32(high, RAW_VALUE_SHIFT), mask));
+}
+
+constexpr int GROUPS = DRAW_LANES / 4;
+
+struct LaneConstants {
+  __m128i Even[GROUPS];  // A_k of lanes 0 and 2 of each group
+  __m128i Odd[GROUPS];   // A_k of lanes 1 and 3
+  __m128i Increment[GROUPS];
+};
+
+LaneConstants MakeLaneConstants() {
+  LaneConstants lanes;
+  for (int g = 0; g < GROUPS; ++g) {
+    const auto a = [g](int lane) { return static_cast<int>(STEP_JUMPS.Multiplier[4 * g + lane]); };
+    const auto c = [g](int lane) { return static_cast<int>(STEP_JUMPS.Increment[4 * g + lane]); };
+    lanes.Even[g] = _mm_setr_epi32(a(0), 0, a(2), 0);
+    lanes.Odd[g] = _mm_setr_epi32(a(1), 0, a(3), 0);
+    lanes.Increment[g] = _mm_setr_epi32(c(0), c(1), c(2), c(3));
+  }
+  return lanes;
 }
 
 template <Reduction CUT>
 DrawOutcome Draw(const DrawRequest& request) {
-  std::uint32_t state = request.State;
+  static_assert(DRAW_LANES == 16);
+  const LaneConstants lanes = MakeLaneConstants();
+  // Values and bounds are at most 32767, so signed 16-bit comparisons serve.
+  const __m128i below = _mm_set1_epi16(static_cast<short>(request.Lo));
+  // An upper bound of 32768 is out of a 16-bit lane's reach, and every raw
+  // value is below it anyway.
+  const std::uint32_t highest = request.Lo + request.Span;
+  const __m128i above = _mm_set1_epi16(
+      static_cast<short>(highest < RAW_VALUE_MASK ? highest : RAW_VALUE_MASK));
+  std::uint32_t state = request.State;  // the state at the block's start
   std::uint64_t steps = 0;
   int filled = 0;
-  std::uint32_t values[DRAW_LANES];
-  std::uint32_t states[DRAW_LANES];
+  alignas(16) std::uint16_t values[DRAW_LANES];
   for (;;) {
-    std::uint32_t accepted = 0;
-    for (int k = 0; k < DRAW_LANES; ++k) {
-      states[k] = STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k];
-      const std::uint32_t value = Reduce<CUT>(RawValue(states[k]));
-      values[k] = value;
-      accepted |= static_cast<std::uint32_t>(value - request.Lo <= request.Span) << k;
+    const __m128i start = _mm_set1_epi32(static_cast<int>(state));
+    __m128i states[GROUPS];
+    for (int g = 0; g < GROUPS; ++g) {
+      states[g] = StatesAhead(start, lanes.Even[g], lanes.Odd[g], lanes.Increment[g]);
     }
-    if (request.StatesAfter != nullptr) {
-      for (int k = 0, kept = filled; k < DRAW_LANES && kept < request.Count; ++k) {
-        if (((accepted >> k) & 1u) == 0) continue;
-        request.StatesAfter[kept] = states[k];
-        request.StepsAfter[kept++] = static_cast<std::uint32_t>(steps + k + 1);
+    const __m128i first = Reduce<CUT>(RawValues(states[0], states[1]));
+    const __m128i second = Reduce<CUT>(RawValues(states[2], states[3]));
+    _mm_store_si128(reinterpret_cast<__m128i*>(values), first);
+    _mm_store_si128(reinterpret_cast<__m128i*>(values + 8), second);
+    const __m128i rejectFirst =
+        _mm_or_si128(_mm_cmplt_epi16(first, below), _mm_cmpgt_epi16(first, above));
+    const __m128i rejectSecond =
+        _mm_or_si128(_mm_cmplt_epi16(second, below), _mm_cmpgt_epi16(second, above));
+    auto accepted = static_cast<std::uint32_t>(
+        ~_mm_movemask_epi8(_mm_packs_epi16(rejectFirst, rejectSecond)) & 0xFFFF);
+
+    // Accepted lanes in order; the state after lane k is A_{k+1} s + C_{k+1}.
+    for (; accepted != 0; accepted &= accepted - 1) {
+      const int k = __builtin_ctz(accepted);
+      request.Results[filled] = values[k];
+      const std::uint32_t after = STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k];
+      if (request.StatesAfter != nullptr) {
+        request.StatesAfter[filled] = after;
+        request.StepsAfter[filled] = static_cast<std::uint32_t>(steps + k + 1);
       }
+      if (++filled == request.Count) return {after, steps + k + 1};
     }
-    if (filled + std::popcount(accepted) < request.Count) {
-      // Every lane is written below Count; a rejected lane is overwritten by
-      // the next accepted one.
-      for (int k = 0; k < DRAW_LANES; ++k) {
-        request.Results[filled] = static_cast<int>(values[k]);
-        filled += static_cast<int>((accepted >> k) & 1u);
-      }
-      state = STEP_JUMPS.Multiplier[DRAW_LANES - 1] * state + STEP_JUMPS.Increment[DRAW_LANES - 1];
-      steps += DRAW_LANES;
-      continue;
-    }
-    // The last value lies in this block: the state stops right after it.
-    for (int k = 0;; ++k) {
-      if (((accepted >> k) & 1u) == 0) continue;
-      request.Results[filled++] = static_cast<int>(values[k]);
-      if (filled == request.Count) return {states[k], steps + k + 1};
-    }
+    state = STEP_JUMPS.Multiplier[DRAW_LANES - 1] * state + STEP_JUMPS.Increment[DRAW_LANES - 1];
+    steps += DRAW_LANES;
   }
 }
 

@@ -67,23 +67,20 @@ void RangeMany(Generator& generator, int lo, int hi, int fallback,
   generator.Steps += outcome.Steps;
 }
 
-int TakeDraw(DrawsAhead& ahead) noexcept {
-  if (ahead.Taken == ahead.Available) {
-    // The whole block was used: the generator moves past it, and the next
-    // block is drawn from there.
-    FinishDrawsAhead(ahead);
-    ahead.Available = DrawsAhead::CAPACITY;
-    if (!CanDraw(ahead.Lo, ahead.Hi)) {
-      for (int k = 0; k < DrawsAhead::CAPACITY; ++k) {
-        ahead.Values[k] = 0;
-        ahead.StatesAfter[k] = ahead.Source->State;
-        ahead.StepsAfter[k] = 0;
-      }
-    } else {
-      Draw(*ahead.Source, ahead.Lo, ahead.Hi, ahead.Values, ahead.StatesAfter, ahead.StepsAfter);
+void RefillDrawsAhead(DrawsAhead& ahead) noexcept {
+  // The whole block was used: the generator moves past it, and the next
+  // block is drawn from there.
+  FinishDrawsAhead(ahead);
+  ahead.Available = DrawsAhead::CAPACITY;
+  if (!CanDraw(ahead.Lo, ahead.Hi)) {
+    for (int k = 0; k < DrawsAhead::CAPACITY; ++k) {
+      ahead.Values[k] = 0;
+      ahead.StatesAfter[k] = ahead.Source->State;
+      ahead.StepsAfter[k] = 0;
     }
+    return;
   }
-  return ahead.Values[ahead.Taken++];
+  Draw(*ahead.Source, ahead.Lo, ahead.Hi, ahead.Values, ahead.StatesAfter, ahead.StepsAfter);
 }
 
 void FinishDrawsAhead(DrawsAhead& ahead) noexcept {

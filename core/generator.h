@@ -71,7 +71,13 @@ struct DrawsAhead {
   ahead.Hi = hi;
   return ahead;
 }
-int TakeDraw(DrawsAhead& ahead) noexcept;
 void FinishDrawsAhead(DrawsAhead& ahead) noexcept;
+// Draws the next block once the present one is used up.
+void RefillDrawsAhead(DrawsAhead& ahead) noexcept;
+
+inline int TakeDraw(DrawsAhead& ahead) noexcept {
+  if (ahead.Taken == ahead.Available) RefillDrawsAhead(ahead);
+  return ahead.Values[ahead.Taken++];
+}
 
 }  // namespace mux11

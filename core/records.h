@@ -111,10 +111,14 @@ struct Generation {
   Selection Roulette;
 };
 
+// Selection fills its slot-owner table this many slots at a time.
+inline constexpr int SLOT_OWNER_STRIDE = 16;
+
 // The operators' working storage, reused every generation.
 struct Scratch {
   Population Codes;                                       // the population being built
-  std::array<std::uint8_t, WHEEL_SLOT_COUNT + 1> SlotOwners;  // owner of each wheel slot 1..2500
+  // Owner of each wheel slot 1..2500, with room for the fill's last stride.
+  std::array<std::uint8_t, WHEEL_SLOT_COUNT + 1 + SLOT_OWNER_STRIDE> SlotOwners;
 };
 static_assert(POPULATION_SIZE <= 256, "an owner is kept in one byte");
 

@@ -4,10 +4,13 @@
 namespace mux11 {
 
 std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept {
-  std::uint32_t present = 0;
-  for (const std::uint8_t code : codes) present |= 1u << code;
-  // Code c sets bit c; terminal t has code t + 1.
-  return static_cast<std::uint16_t>((present >> 1) & ALL_TERMINALS);
+  // Code c sets bit c - 1: terminal t has code t + 1. Three accumulators
+  // keep the chain of ORs short.
+  std::uint32_t present[LINK_ARITY] = {};
+  for (int j = 0; j < NUM_GENES; j += LINK_ARITY) {
+    for (int k = 0; k < LINK_ARITY; ++k) present[k] |= 1u << codes[j + k];
+  }
+  return static_cast<std::uint16_t>(((present[0] | present[1] | present[2]) >> 1) & ALL_TERMINALS);
 }
 
 int CheckTerminalCoverage(const Population& codes,
