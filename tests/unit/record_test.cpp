@@ -1,0 +1,106 @@
+// The run's record of each generation's best, elitism, and the success test
+// read from the record.
+#include "breeding/record.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "genome/alphabet.h"
+#include "support/chromosomes.h"
+
+namespace mux11 {
+namespace {
+
+std::unique_ptr<RunRecord> EmptyRecord() {
+  return std::make_unique<RunRecord>(RunRecord{});
+}
+
+TEST(RecordGenerationTest, WritesOnlyItsOwnEntry) {
+  auto record = EmptyRecord();
+  RecordGeneration(7, 1600, 812.5, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
+  EXPECT_EQ(record->GenerationBestFitness[7], 1600.0);
+  EXPECT_EQ(record->GenerationAverageFitness[7], 812.5);
+  EXPECT_EQ(test::SymbolString(record->GenerationBestChromosome[7]), test::PERFECT_MULTIPLEXER);
+  EXPECT_EQ(record->GenerationsBred, 8);
+  for (int g : {0, 6, 8, 399}) {
+    EXPECT_EQ(record->GenerationBestFitness[g], 0.0) << "generation " << g;
+    EXPECT_EQ(record->GenerationAverageFitness[g], 0.0) << "generation " << g;
+    EXPECT_EQ(record->GenerationBestChromosome[g][0], 0) << "generation " << g;
+  }
+}
+
+TEST(ReinsertEliteTest, PreviousBestBecomesIndividualZero) {
+  auto record = EmptyRecord();
+  RecordGeneration(2, 1419, 300.0, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
+  RecordGeneration(3, 200, 20.0, test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL), *record);
+  Population codes = test::ModelPopulation(3);
+  const Population before = codes;
+  ReinsertElite(*record, 3, codes);
+  EXPECT_EQ(test::SymbolString(codes[0]), test::PERFECT_MULTIPLEXER);
+  for (int i = 1; i < POPULATION_SIZE; ++i) ASSERT_EQ(codes[i], before[i]) << "individual " << i;
+}
+
+TEST(ReinsertEliteTest, GenerationZeroHasNoElite) {
+  auto record = EmptyRecord();
+  for (auto& chromosome : record->GenerationBestChromosome) chromosome.fill('a');
+  Population codes = test::ModelPopulation(4);
+  const Population before = codes;
+  ReinsertElite(*record, 0, codes);
+  EXPECT_EQ(codes, before);
+}
+
+// The best fitness of each generation bred, from generation 0 on.
+struct SuccessRow {
+  std::string Name;
+  std::vector<double> Bests;
+  bool Succeeded;
+  int FirstSuccess;
+};
+
+void PrintTo(const SuccessRow& row, std::ostream* os) {
+  *os << row.Name;
+}
+
+class SuccessTest : public ::testing::TestWithParam<SuccessRow> {};
+
+TEST_P(SuccessTest, AnyPerfectGenerationBestCounts) {
+  auto record = EmptyRecord();
+  const Chromosome any = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
+  for (std::size_t g = 0; g < GetParam().Bests.size(); ++g) {
+    RecordGeneration(static_cast<int>(g), static_cast<int>(GetParam().Bests[g]), 1.0, any, *record);
+  }
+  EXPECT_EQ(record->GenerationsBred, static_cast<int>(GetParam().Bests.size()));
+  EXPECT_EQ(RunSucceeded(*record), GetParam().Succeeded);
+  EXPECT_EQ(FirstSuccessGeneration(*record), GetParam().FirstSuccess);
+}
+
+std::vector<double> Bests(std::size_t generations, double value) {
+  return std::vector<double>(generations, value);
+}
+
+std::vector<SuccessRow> SuccessRows() {
+  std::vector<SuccessRow> rows = {
+      {"NothingBred", {}, false, -1},
+      {"NeverPerfect", {100, 1419, 1599, 200}, false, -1},
+      {"PerfectInGeneration0", {1600}, true, 0},
+      {"PerfectThenExtinct", {1600, 200, 300}, true, 0},
+  };
+  SuccessRow fromFive{"PerfectFromGeneration5On", Bests(NUM_GENERATIONS, 1600), true, 5};
+  std::fill(fromFive.Bests.begin(), fromFive.Bests.begin() + 5, 300.0);
+  rows.push_back(fromFive);
+  SuccessRow last{"PerfectOnlyInTheLast", Bests(NUM_GENERATIONS, 1419), true, 399};
+  last.Bests.back() = 1600;
+  rows.push_back(last);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SuccessTest, ::testing::ValuesIn(SuccessRows()),
+                         [](const ::testing::TestParamInfo<SuccessRow>& info) {
+                           return info.param.Name;
+                         });
+
+}  // namespace
+}  // namespace mux11
