@@ -72,6 +72,13 @@ LaneConstants MakeLaneConstants() {
   return lanes;
 }
 
+// Steps are computed a stride of four blocks at a time, and the accepted
+// values taken from the stride in one loop: its length varies with the
+// values, and a loop per stride rather than per block keeps that cheap.
+constexpr int BLOCKS_PER_STRIDE = 4;
+constexpr int STRIDE = BLOCKS_PER_STRIDE * DRAW_LANES;
+static_assert(STRIDE <= 64, "a stride's acceptances fit in one 64-bit mask");
+
 template <Reduction CUT>
 DrawOutcome Draw(const DrawRequest& request) {
   static_assert(DRAW_LANES == 16);
@@ -83,40 +90,52 @@ DrawOutcome Draw(const DrawRequest& request) {
   const std::uint32_t highest = request.Lo + request.Span;
   const __m128i above = _mm_set1_epi16(
       static_cast<short>(highest < RAW_VALUE_MASK ? highest : RAW_VALUE_MASK));
-  std::uint32_t state = request.State;  // the state at the block's start
+  std::uint32_t state = request.State;  // the state at the stride's start
   std::uint64_t steps = 0;
   int filled = 0;
-  alignas(16) std::uint16_t values[DRAW_LANES];
+  alignas(16) std::uint16_t values[STRIDE];
+  std::uint32_t blockStates[BLOCKS_PER_STRIDE];
   for (;;) {
-    const __m128i start = _mm_set1_epi32(static_cast<int>(state));
-    __m128i states[GROUPS];
-    for (int g = 0; g < GROUPS; ++g) {
-      states[g] = StatesAhead(start, lanes.Even[g], lanes.Odd[g], lanes.Increment[g]);
+    std::uint64_t accepted = 0;
+    std::uint32_t blockState = state;
+    for (int b = 0; b < BLOCKS_PER_STRIDE; ++b) {
+      blockStates[b] = blockState;
+      const __m128i start = _mm_set1_epi32(static_cast<int>(blockState));
+      __m128i states[GROUPS];
+      for (int g = 0; g < GROUPS; ++g) {
+        states[g] = StatesAhead(start, lanes.Even[g], lanes.Odd[g], lanes.Increment[g]);
+      }
+      const __m128i first = Reduce<CUT>(RawValues(states[0], states[1]));
+      const __m128i second = Reduce<CUT>(RawValues(states[2], states[3]));
+      _mm_store_si128(reinterpret_cast<__m128i*>(values + b * DRAW_LANES), first);
+      _mm_store_si128(reinterpret_cast<__m128i*>(values + b * DRAW_LANES + 8), second);
+      const __m128i rejectFirst =
+          _mm_or_si128(_mm_cmplt_epi16(first, below), _mm_cmpgt_epi16(first, above));
+      const __m128i rejectSecond =
+          _mm_or_si128(_mm_cmplt_epi16(second, below), _mm_cmpgt_epi16(second, above));
+      const auto blockAccepted = static_cast<std::uint64_t>(
+          ~_mm_movemask_epi8(_mm_packs_epi16(rejectFirst, rejectSecond)) & 0xFFFF);
+      accepted |= blockAccepted << (b * DRAW_LANES);
+      blockState = STEP_JUMPS.Multiplier[DRAW_LANES - 1] * blockState +
+                   STEP_JUMPS.Increment[DRAW_LANES - 1];
     }
-    const __m128i first = Reduce<CUT>(RawValues(states[0], states[1]));
-    const __m128i second = Reduce<CUT>(RawValues(states[2], states[3]));
-    _mm_store_si128(reinterpret_cast<__m128i*>(values), first);
-    _mm_store_si128(reinterpret_cast<__m128i*>(values + 8), second);
-    const __m128i rejectFirst =
-        _mm_or_si128(_mm_cmplt_epi16(first, below), _mm_cmpgt_epi16(first, above));
-    const __m128i rejectSecond =
-        _mm_or_si128(_mm_cmplt_epi16(second, below), _mm_cmpgt_epi16(second, above));
-    auto accepted = static_cast<std::uint32_t>(
-        ~_mm_movemask_epi8(_mm_packs_epi16(rejectFirst, rejectSecond)) & 0xFFFF);
 
-    // Accepted lanes in order; the state after lane k is A_{k+1} s + C_{k+1}.
+    // Accepted lanes in order; the state after lane k of a block that
+    // started at s is A_{k+1} s + C_{k+1}.
     for (; accepted != 0; accepted &= accepted - 1) {
-      const int k = __builtin_ctz(accepted);
-      request.Results[filled] = values[k];
-      const std::uint32_t after = STEP_JUMPS.Multiplier[k] * state + STEP_JUMPS.Increment[k];
+      const int lane = __builtin_ctzll(accepted);
+      request.Results[filled] = values[lane];
+      const int k = lane % DRAW_LANES;
+      const std::uint32_t after =
+          STEP_JUMPS.Multiplier[k] * blockStates[lane / DRAW_LANES] + STEP_JUMPS.Increment[k];
       if (request.StatesAfter != nullptr) {
         request.StatesAfter[filled] = after;
-        request.StepsAfter[filled] = static_cast<std::uint32_t>(steps + k + 1);
+        request.StepsAfter[filled] = static_cast<std::uint32_t>(steps + lane + 1);
       }
-      if (++filled == request.Count) return {after, steps + k + 1};
+      if (++filled == request.Count) return {after, steps + lane + 1};
     }
-    state = STEP_JUMPS.Multiplier[DRAW_LANES - 1] * state + STEP_JUMPS.Increment[DRAW_LANES - 1];
-    steps += DRAW_LANES;
+    state = blockState;
+    steps += STRIDE;
   }
 }
 
