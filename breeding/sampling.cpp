@@ -17,11 +17,13 @@ void SampleDistinct(Generator& random, std::span<int> sample) noexcept {
   // drawn ahead. Each passes the previous draw as its fallback, which an
   // interval this small never returns.
   DrawsAhead draws = StartDrawsAhead(random, 0, POPULATION_SIZE - 1);
+  // Without a branch on duplicates, which come at random: a draw is always
+  // written at the next free entry, and only a new one moves past it.
   for (int accepted = 0; accepted < wanted;) {
     const int draw = TakeDraw(draws);
-    if (taken[draw]) continue;
+    sample[accepted] = draw;
+    accepted += taken[draw] ? 0 : 1;
     taken[draw] = true;
-    sample[accepted++] = draw;
   }
   FinishDrawsAhead(draws);
 }

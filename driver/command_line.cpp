@@ -18,9 +18,9 @@ constexpr const char* FOOTER =
     "  The program asks for the results file name (one word; the rest of the line\n"
     "  stays unread) and, the first time a perfect individual appears, \"Y or N? - \":\n"
     "  the next non-blank character answers (an empty line is no answer), n or N\n"
-    "  stops, anything else goes on, and the end of the input goes on. Standard\n"
-    "  output gets 40,102 progress lines or so; the success rate goes only to the\n"
-    "  results file.\n"
+    "  stops, anything else goes on, and the end of the input goes on.\n"
+    "  Standard output gets about 40,000 progress lines (40,102 with --seed\n"
+    "  20261213); the success rate goes only to the results file.\n"
     "\n"
     "Environment:\n"
     "  MUX11_KERNELS    unset or empty: the widest kernels the processor runs;\n"
@@ -51,12 +51,12 @@ std::optional<std::uint32_t> ParseSeed(const std::string& text) noexcept {
 Invocation ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{DESCRIPTION, "mux11"};
   app.footer(FOOTER);
+  app.get_formatter()->column_width(16);
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", std::string("mux11 ") + MUX11_VERSION,
                        "Print the version and exit");
   std::string seedText;
-  app.add_option("--seed", seedText,
-                 "Seed the random sequence with N (0 to 4294967295) instead of the clock")
+  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the clock")
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string {

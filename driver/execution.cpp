@@ -80,7 +80,8 @@ PassOutcome PassGeneration(ExperimentState& state, Console* console) noexcept {
     auto* masks =
         PlaceInBlock<std::uint16_t>(presence, HeapBlock::NumMinTerminaisCrom, POPULATION_SIZE);
     pass.ValidCount = CheckTerminalCoverage(
-        run.Codes, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE), pass.Valid);
+        run.Codes, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE), pass.Valid,
+        ex.Kernels);
   }  // both presence tables go back here, in the order they came
   if (pass.ValidCount == 0) {
     CreatePopulation(state, console);

@@ -13,12 +13,23 @@ std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept {
   return static_cast<std::uint16_t>(((present[0] | present[1] | present[2]) >> 1) & ALL_TERMINALS);
 }
 
+// The AVX2 kernel: the masks of every row but the last, whose whole-vector
+// load would reach past the population.
+void TerminalMasksAvx2(const Population& codes,
+                       std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
+
 int CheckTerminalCoverage(const Population& codes,
                           std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,
-                          std::array<bool, POPULATION_SIZE>& valid) noexcept {
+                          std::array<bool, POPULATION_SIZE>& valid,
+                          InstructionSet kernels) noexcept {
+  int first = 0;
+  if (kernels != InstructionSet::Baseline) {
+    TerminalMasksAvx2(codes, terminalMasks);
+    first = POPULATION_SIZE - 1;
+  }
+  for (int i = first; i < POPULATION_SIZE; ++i) terminalMasks[i] = TerminalsPresent(codes[i]);
   int validCount = 0;
   for (int i = 0; i < POPULATION_SIZE; ++i) {
-    terminalMasks[i] = TerminalsPresent(codes[i]);
     valid[i] = terminalMasks[i] == ALL_TERMINALS;
     validCount += valid[i] ? 1 : 0;
   }
