@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/chromosomes.h"
+#include "support/instruction_sets.h"
 #include "support/model_draws.h"
 
 namespace mux11 {
@@ -70,17 +71,25 @@ struct Coverage {
   int Count;
 };
 
-Coverage Check(const Population& codes) {
+Coverage Check(const Population& codes, InstructionSet kernels) {
   Coverage coverage{};
   coverage.Masks.fill(0xFFFF);
   coverage.Valid.fill(false);
-  coverage.Count = CheckTerminalCoverage(codes, coverage.Masks, coverage.Valid);
+  coverage.Count = CheckTerminalCoverage(codes, coverage.Masks, coverage.Valid, kernels);
   return coverage;
 }
 
+// Every kernel must find the same masks; the wide one reads whole vectors
+// across the end of a row.
+class CheckTerminalCoverageTest : public ::testing::TestWithParam<InstructionSet> {
+ protected:
+  void SetUp() override { MUX11_SKIP_UNLESS_RUNNABLE(GetParam()); }
+  Coverage Check(const Population& codes) const { return mux11::Check(codes, GetParam()); }
+};
+
 // The count is the number of rows whose genes hold 11 distinct symbols,
 // counted here with a set; in a new population about 38 % are valid.
-TEST(CheckTerminalCoverageTest, CountsTheRowsHoldingEveryTerminal) {
+TEST_P(CheckTerminalCoverageTest, CountsTheRowsHoldingEveryTerminal) {
   for (std::uint32_t seed : {1u, 4242u, 20261213u}) {
     const Population codes = test::ModelPopulation(seed);
     const Coverage coverage = Check(codes);
@@ -99,16 +108,18 @@ TEST(CheckTerminalCoverageTest, CountsTheRowsHoldingEveryTerminal) {
   }
 }
 
-TEST(CheckTerminalCoverageTest, NoValidIndividualCountsZero) {
+TEST_P(CheckTerminalCoverageTest, NoValidIndividualCountsZero) {
   Population codes = test::PopulationOf(std::string(NUM_GENES, 'a'));
   codes[17] = test::ChromosomeOf("7a7b6c54321a7a7b6c54321bbbb");  // no '8'
+  // The next row holds the missing terminal right after the end of row 17.
+  codes[18] = test::ChromosomeOf(std::string(NUM_GENES, '8'));
   const Coverage coverage = Check(codes);
   EXPECT_EQ(coverage.Count, 0);
   for (int i = 0; i < POPULATION_SIZE; ++i) ASSERT_FALSE(coverage.Valid[i]) << "individual " << i;
   EXPECT_EQ(coverage.Masks[17], Without(10));
 }
 
-TEST(CheckTerminalCoverageTest, FirstAndLastRowsAreChecked) {
+TEST_P(CheckTerminalCoverageTest, FirstAndLastRowsAreChecked) {
   Population codes = test::PopulationOf(test::PERFECT_MULTIPLEXER);
   codes[0] = test::ChromosomeOf(std::string(NUM_GENES, 'c'));
   codes[249] = test::ChromosomeOf(std::string(NUM_GENES, '5'));
@@ -119,6 +130,10 @@ TEST(CheckTerminalCoverageTest, FirstAndLastRowsAreChecked) {
   EXPECT_TRUE(coverage.Valid[1]);
   EXPECT_TRUE(coverage.Valid[248]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, CheckTerminalCoverageTest,
+                         ::testing::ValuesIn(test::ALL_INSTRUCTION_SETS),
+                         test::InstructionSetName);
 
 }  // namespace
 }  // namespace mux11
