@@ -41,7 +41,14 @@ void BM_RangeMany(benchmark::State& state) {
   state.counters["steps/draw"] =
       static_cast<double>(random.Steps) / (static_cast<double>(state.iterations()) * values.size());
 }
-BENCHMARK(BM_RangeMany)->ArgsProduct({{0, 2}, {1, 11, 249, 2500, 6750}});  // portable, AVX-512
+// Both draw kernels the processor runs, for every class of upper bound.
+void DrawKernels(benchmark::internal::Benchmark* benchmark) {
+  for (const auto set : {mux11::InstructionSet::Baseline, mux11::InstructionSet::Avx512}) {
+    if (!mux11::ProcessorRuns(set)) continue;
+    for (const int hi : {1, 11, 249, 2500, 6750}) benchmark->Args({static_cast<int>(set), hi});
+  }
+}
+BENCHMARK(BM_RangeMany)->Apply(DrawKernels);
 
 void BM_EvaluateGeneration(benchmark::State& state) {
   const mux11::InstructionSet kernels = KernelsOf(state);
@@ -57,7 +64,7 @@ void BM_EvaluateGeneration(benchmark::State& state) {
   auto* rows = mux11::PlaceInBlock<mux11::GeneValues>(respostas, mux11::HeapBlock::Respostas,
                                                       mux11::POPULATION_SIZE);
   for (auto _ : state) {
-    pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid);
+    pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid, kernels);
     mux11::DrawFitnessCases(random, cases);
     mux11::EvaluatePopulation(
         *codes, pass->Valid, cases,
