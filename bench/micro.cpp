@@ -59,8 +59,7 @@ void BM_EvaluateGeneration(benchmark::State& state) {
   std::array<std::uint16_t, mux11::POPULATION_SIZE> masks;
   const mux11::HeapBlockMemory casos = mux11::ObtainBlock(mux11::HeapBlock::CasosFitness, {});
   const mux11::HeapBlockMemory respostas = mux11::ObtainBlock(mux11::HeapBlock::Respostas, {});
-  auto& cases =
-      *mux11::PlaceInBlock<mux11::FitnessCases>(casos, mux11::HeapBlock::CasosFitness, 1);
+  auto& cases = *mux11::PlaceInBlock<mux11::FitnessCases>(casos, mux11::HeapBlock::CasosFitness, 1);
   auto* rows = mux11::PlaceInBlock<mux11::GeneValues>(respostas, mux11::HeapBlock::Respostas,
                                                       mux11::POPULATION_SIZE);
   for (auto _ : state) {

@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
       bestFloor = std::min(bestFloor, Seconds(floorEnd - floorStart));
     }
     std::printf("%-8s kernels: %llu raw steps, execution %.3f s, floor %.3f s, ratio %.2f\n",
-                std::string(mux11::NameOf(kernels)).c_str(),
-                static_cast<unsigned long long>(steps), bestExecution, bestFloor,
-                bestExecution / bestFloor);
+                std::string(mux11::NameOf(kernels)).c_str(), static_cast<unsigned long long>(steps),
+                bestExecution, bestFloor, bestExecution / bestFloor);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -7,6 +7,7 @@
 #include "breeding/sampling.h"
 
 namespace mux11 {
+namespace {
 
 /*
  * Both recombinations work in place. The members of the pairs are distinct
@@ -14,27 +15,38 @@ namespace mux11 {
  * that pair: exchanging genes row against row gives what building every row
  * from the population as it stood at the start of the step does.
  */
+template <int PARENTS>
+struct Pairs {
+  std::array<int, PARENTS> Members;    // pair q is entries 2q and 2q + 1
+  std::array<int, PARENTS / 2> Genes;  // each pair's point or gene
+};
+
+// The sampling first, then one draw of [lo, hi] per pair.
+template <int PARENTS>
+Pairs<PARENTS> DrawPairs(Generator& random, int lo, int hi) noexcept {
+  Pairs<PARENTS> pairs;
+  SampleDistinct(random, pairs.Members);
+  RangeMany(random, lo, hi, 0, pairs.Genes);
+  return pairs;
+}
+
+}  // namespace
 
 void RecombineOnePoint(Generator& random, Population& codes) noexcept {
-  std::array<int, NUM_ONE_POINT_PARENTS> sample;
-  SampleDistinct(random, sample);
-  // Each point passes the previous pair's point as its fallback.
-  std::array<int, NUM_ONE_POINT_PARENTS / 2> points;
-  RangeMany(random, 1, NUM_GENES - 1, 0, points);
+  // The point lies in 1..26: each offspring keeps gene 0 and takes gene 26.
+  const auto pairs = DrawPairs<NUM_ONE_POINT_PARENTS>(random, 1, NUM_GENES - 1);
   for (int q = 0; q < NUM_ONE_POINT_PARENTS / 2; ++q) {
-    Chromosome& a = codes[sample[2 * q]];
-    Chromosome& b = codes[sample[2 * q + 1]];
-    for (int g = points[q]; g < NUM_GENES; ++g) std::swap(a[g], b[g]);
+    Chromosome& a = codes[pairs.Members[2 * q]];
+    Chromosome& b = codes[pairs.Members[2 * q + 1]];
+    for (int g = pairs.Genes[q]; g < NUM_GENES; ++g) std::swap(a[g], b[g]);
   }
 }
 
 void RecombineGenes(Generator& random, Population& codes) noexcept {
-  std::array<int, NUM_GENE_RECOMBINATION_PARENTS> sample;
-  SampleDistinct(random, sample);
-  std::array<int, NUM_GENE_RECOMBINATION_PARENTS / 2> genes;
-  RangeMany(random, 0, NUM_GENES - 1, 0, genes);
+  const auto pairs = DrawPairs<NUM_GENE_RECOMBINATION_PARENTS>(random, 0, NUM_GENES - 1);
   for (int q = 0; q < NUM_GENE_RECOMBINATION_PARENTS / 2; ++q) {
-    std::swap(codes[sample[2 * q]][genes[q]], codes[sample[2 * q + 1]][genes[q]]);
+    const int gene = pairs.Genes[q];
+    std::swap(codes[pairs.Members[2 * q]][gene], codes[pairs.Members[2 * q + 1]][gene]);
   }
 }
 

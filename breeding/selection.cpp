@@ -39,8 +39,8 @@ void BuildRouletteWheel(const std::array<double, POPULATION_SIZE>& fitness,
 }
 
 void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
-                      const FitnessStatistics& statistics, Generator& random,
-                      Selection& selection, Population& codes, Scratch& scratch) noexcept {
+                      const FitnessStatistics& statistics, Generator& random, Selection& selection,
+                      Population& codes, Scratch& scratch) noexcept {
   BuildRouletteWheel(fitness, statistics, selection.RouletteWheel);
   const int lastSlot = selection.RouletteWheel[POPULATION_SIZE - 1];
   RangeMany(random, 1, lastSlot, 0, selection.Spins);

@@ -17,7 +17,7 @@ void BuildRouletteWheel(const std::array<double, POPULATION_SIZE>& fitness,
 // Replaces the population by 250 parents drawn in proportion to fitness, in
 // spin order. Needs a positive average.
 void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
-                      const FitnessStatistics& statistics, Generator& random,
-                      Selection& selection, Population& codes, Scratch& scratch) noexcept;
+                      const FitnessStatistics& statistics, Generator& random, Selection& selection,
+                      Population& codes, Scratch& scratch) noexcept;
 
 }  // namespace mux11

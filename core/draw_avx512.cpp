@@ -84,7 +84,8 @@ DrawOutcome Draw(const DrawRequest& request) {
   // Takes the block whose states are in `states`; true once the last value
   // was found in it.
   const auto takeBlock = [&]() {
-    const __m512i values = Reduce<CUT>(_mm512_and_si512(ShiftRight(states, RAW_VALUE_SHIFT), rawMask));
+    const __m512i values =
+        Reduce<CUT>(_mm512_and_si512(ShiftRight(states, RAW_VALUE_SHIFT), rawMask));
     const __mmask16 accepted = _mm512_cmple_epu32_mask(_mm512_sub_epi32(values, lo), span);
     const int acceptedCount = _mm_popcnt_u32(accepted);
     if (filled + acceptedCount < request.Count) {

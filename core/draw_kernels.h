@@ -14,7 +14,6 @@
 
 namespace mux11 {
 
-
 // How the raw value is cut down: its last 1 to 4 decimal digits, or whole.
 enum class Reduction { Mod10, Mod100, Mod1000, Mod10000, Whole };
 

@@ -27,11 +27,11 @@ inline __m128i Reduce(__m128i raw) {
                                           : CUT == Reduction::Mod100  ? DIVIDE_BY_100
                                           : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
                                                                       : DIVIDE_BY_10000;
-    const __m128i quotient = _mm_srli_epi16(
-        _mm_mulhi_epu16(raw, _mm_set1_epi16(static_cast<short>(DIVIDE.Multiplier))),
-        static_cast<int>(DIVIDE.Shift - 16));
-    return _mm_sub_epi16(raw,
-                         _mm_mullo_epi16(quotient, _mm_set1_epi16(static_cast<short>(DIVIDE.Divisor))));
+    const __m128i quotient =
+        _mm_srli_epi16(_mm_mulhi_epu16(raw, _mm_set1_epi16(static_cast<short>(DIVIDE.Multiplier))),
+                       static_cast<int>(DIVIDE.Shift - 16));
+    return _mm_sub_epi16(
+        raw, _mm_mullo_epi16(quotient, _mm_set1_epi16(static_cast<short>(DIVIDE.Divisor))));
   }
 }
 
@@ -88,8 +88,8 @@ DrawOutcome Draw(const DrawRequest& request) {
   // An upper bound of 32768 is out of a 16-bit lane's reach, and every raw
   // value is below it anyway.
   const std::uint32_t highest = request.Lo + request.Span;
-  const __m128i above = _mm_set1_epi16(
-      static_cast<short>(highest < RAW_VALUE_MASK ? highest : RAW_VALUE_MASK));
+  const __m128i above =
+      _mm_set1_epi16(static_cast<short>(highest < RAW_VALUE_MASK ? highest : RAW_VALUE_MASK));
   std::uint32_t state = request.State;  // the state at the stride's start
   std::uint64_t steps = 0;
   int filled = 0;
@@ -116,8 +116,8 @@ DrawOutcome Draw(const DrawRequest& request) {
       const auto blockAccepted = static_cast<std::uint64_t>(
           ~_mm_movemask_epi8(_mm_packs_epi16(rejectFirst, rejectSecond)) & 0xFFFF);
       accepted |= blockAccepted << (b * DRAW_LANES);
-      blockState = STEP_JUMPS.Multiplier[DRAW_LANES - 1] * blockState +
-                   STEP_JUMPS.Increment[DRAW_LANES - 1];
+      blockState =
+          STEP_JUMPS.Multiplier[DRAW_LANES - 1] * blockState + STEP_JUMPS.Increment[DRAW_LANES - 1];
     }
 
     // Accepted lanes in order; the state after lane k of a block that

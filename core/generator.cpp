@@ -37,8 +37,7 @@ DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> resu
                             static_cast<int>(results.size()),
                             statesAfter,
                             stepsAfter};
-  return generator.Kernels == InstructionSet::Avx512 ? DrawAvx512(request)
-                                                     : DrawPortable(request);
+  return generator.Kernels == InstructionSet::Avx512 ? DrawAvx512(request) : DrawPortable(request);
 }
 
 }  // namespace

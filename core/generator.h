@@ -44,8 +44,7 @@ int Range(Generator& generator, int lo, int hi, int fallback) noexcept;
 
 // Exactly the draws of results.size() successive Range calls, each passing
 // the previous result as its fallback (the first passes `fallback`).
-void RangeMany(Generator& generator, int lo, int hi, int fallback,
-               std::span<int> results) noexcept;
+void RangeMany(Generator& generator, int lo, int hi, int fallback, std::span<int> results) noexcept;
 
 // Successive Range(lo, hi, ·) calls for a caller whose number of calls
 // depends on the values (a redraw loop, a sampling that throws duplicates

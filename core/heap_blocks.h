@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -28,9 +28,9 @@ inline constexpr int NUM_HEAP_BLOCKS = 4;
 
 inline constexpr std::array<std::size_t, NUM_HEAP_BLOCKS> HEAP_BLOCK_BYTES = {
     sizeof(std::int16_t) * POPULATION_SIZE * NUM_TERMINALS,
-    sizeof(std::int16_t) * POPULATION_SIZE * NUM_GENES * NUM_TERMINALS,
-    sizeof(std::uint16_t) * NUM_CASES * NUM_TERMINALS,
-    sizeof(std::int16_t) * POPULATION_SIZE * NUM_GENES * NUM_CASES,
+    sizeof(std::int16_t) * POPULATION_SIZE* NUM_GENES* NUM_TERMINALS,
+    sizeof(std::uint16_t) * NUM_CASES* NUM_TERMINALS,
+    sizeof(std::int16_t) * POPULATION_SIZE* NUM_GENES* NUM_CASES,
 };
 static_assert(HEAP_BLOCK_BYTES[3] == 2'160'000);
 
@@ -65,7 +65,8 @@ namespace mux11 {
 template <typename T>
 [[nodiscard]] T* PlaceInBlock(const HeapBlockMemory& memory, HeapBlock block,
                               std::size_t count) noexcept {
-  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+  static_assert(std::is_trivially_default_constructible_v<T> &&
+                std::is_trivially_destructible_v<T>);
   static_assert(alignof(T) <= HEAP_BLOCK_ALIGNMENT);
   if (sizeof(T) * count > BytesOf(block)) return nullptr;
   return ::new (static_cast<void*>(memory.get())) T[count];

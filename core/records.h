@@ -65,11 +65,12 @@ struct Execution {
   std::string FileName;  // as typed; a long name is kept whole
   ResultsFile Results;
   Generator Random;
-  InstructionSet Kernels = InstructionSet::Baseline;  // evaluation; the generator draws with the same
-  int RunIndex = 0;                                   // 0 to 99
-  int SuccessCount = 0;                               // runs with a perfect generation best
-  bool SolutionReported = false;                      // the first-solution report is written once
-  std::optional<HeapBlock> RefusedBlock;              // tests only: requests for it fail
+  InstructionSet Kernels =
+      InstructionSet::Baseline;           // evaluation; the generator draws with the same
+  int RunIndex = 0;                       // 0 to 99
+  int SuccessCount = 0;                   // runs with a perfect generation best
+  bool SolutionReported = false;          // the first-solution report is written once
+  std::optional<HeapBlock> RefusedBlock;  // tests only: requests for it fail
 };
 
 // The record of a run: entry g is written when generation g breeds.
@@ -116,7 +117,7 @@ inline constexpr int SLOT_OWNER_STRIDE = 16;
 
 // The operators' working storage, reused every generation.
 struct Scratch {
-  Population Codes;                                       // the population being built
+  Population Codes;  // the population being built
   // Owner of each wheel slot 1..2500, with room for the fill's last stride.
   std::array<std::uint8_t, WHEEL_SLOT_COUNT + 1 + SLOT_OWNER_STRIDE> SlotOwners;
 };

@@ -12,8 +12,7 @@ void EvaluateAvx2(const Population& codes, const std::array<bool, POPULATION_SIZ
                   std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
 
 void EvaluatePopulation(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                        const FitnessCases& cases,
-                        std::span<GeneValues, POPULATION_SIZE> respostas,
+                        const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
                         std::array<CaseBits, POPULATION_SIZE>& outputs,
                         InstructionSet kernels) noexcept {
   // The AVX2 kernel already holds a whole row in one register; processors

@@ -18,8 +18,7 @@ inline constexpr std::size_t RESPOSTAS_INDIVIDUALS = POPULATION_SIZE;
 // Fills the rows of every valid individual and its output; an invalid
 // individual's rows are not touched and its output is 0 on every case.
 void EvaluatePopulation(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                        const FitnessCases& cases,
-                        std::span<GeneValues, POPULATION_SIZE> respostas,
+                        const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
                         std::array<CaseBits, POPULATION_SIZE>& outputs,
                         InstructionSet kernels) noexcept;
 

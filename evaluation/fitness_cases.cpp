@@ -18,7 +18,8 @@ static_assert(DATA_DRAWS % BYTES_PER_VECTOR == 0 && NUM_CASES % 2 == 0);
 
 // Bit `bit` of each of 16 bytes, as a 16-bit mask.
 inline std::uint32_t BitOfEachByte(__m128i bytes, int bit) {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_sll_epi64(bytes, _mm_cvtsi32_si128(7 - bit))));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_sll_epi64(bytes, _mm_cvtsi32_si128(7 - bit))));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ int FitnessOf(const CaseBits& outputs, const CaseBits& expected) noexcept {
     std::memcpy(&wanted, &expected.Block[k], sizeof wanted);
     const Blocks4 hits = ~(output ^ wanted) & BLOCK_CASE_MASK;
     const auto perfect = reinterpret_cast<Blocks4>(hits == BLOCK_CASE_MASK);
-    scores += (perfect & static_cast<std::uint32_t>(PERFECT_BLOCK_SCORE)) | (~perfect & CountBits(hits));
+    scores +=
+        (perfect & static_cast<std::uint32_t>(PERFECT_BLOCK_SCORE)) | (~perfect & CountBits(hits));
   }
   int fitness = 0;
   for (int lane = 0; lane < BLOCKS_PER_VECTOR; ++lane) fitness += static_cast<int>(scores[lane]);

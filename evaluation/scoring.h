@@ -20,9 +20,9 @@ struct BestIndividual {
 };
 
 // Writes every individual's fitness (0 for an invalid one) and returns the best.
-[[nodiscard]] BestIndividual ScorePopulation(
-    const std::array<CaseBits, POPULATION_SIZE>& outputs,
-    const std::array<bool, POPULATION_SIZE>& valid, const FitnessCases& cases,
-    std::array<double, POPULATION_SIZE>& fitness) noexcept;
+[[nodiscard]] BestIndividual ScorePopulation(const std::array<CaseBits, POPULATION_SIZE>& outputs,
+                                             const std::array<bool, POPULATION_SIZE>& valid,
+                                             const FitnessCases& cases,
+                                             std::array<double, POPULATION_SIZE>& fitness) noexcept;
 
 }  // namespace mux11

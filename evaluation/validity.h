@@ -17,9 +17,9 @@ inline constexpr std::uint16_t ALL_TERMINALS = (1u << NUM_TERMINALS) - 1u;
 
 // Fills `terminalMasks` (the presence table) and `valid`; returns the number
 // of valid individuals.
-[[nodiscard]] int CheckTerminalCoverage(
-    const Population& codes, std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,
-    std::array<bool, POPULATION_SIZE>& valid,
-    InstructionSet kernels = InstructionSet::Baseline) noexcept;
+[[nodiscard]] int CheckTerminalCoverage(const Population& codes,
+                                        std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,
+                                        std::array<bool, POPULATION_SIZE>& valid,
+                                        InstructionSet kernels = InstructionSet::Baseline) noexcept;
 
 }  // namespace mux11

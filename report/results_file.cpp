@@ -115,8 +115,8 @@ bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
     if (!WriteLine(file, std::string_view(line, NUM_TERMINALS))) return false;
   }
   char fitnessLine[64];
-  std::snprintf(fitnessLine, sizeof fitnessLine, "Your solution with maximum fitness %d:",
-                MAX_FITNESS);
+  std::snprintf(fitnessLine, sizeof fitnessLine,
+                "Your solution with maximum fitness %d:", MAX_FITNESS);
   return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
          WriteLines(file, {fitnessLine, "", "Expression Tree: "}) &&
          WriteLines(file, {TREE_LEVELS[0], TREE_LEVELS[1], TREE_LEVELS[2]}) &&
