@@ -18,8 +18,9 @@ constexpr std::string_view EXCLUSION_NOTE =
     "Popula\xE7\xE3o exclu\xED"
     "da!";
 constexpr int BLANK_LINES_AROUND_SOLUTION = 3;
-// The linking tree drawn level by level: 1, 3 and 9 IF functions.
-constexpr std::string_view TREE_LEVELS[NUM_LINK_LEVELS] = {"I", "III", "IIIIIIIII"};
+// The linking tree drawn level by level, one IF at the top and three times
+// as many on each level below: 1, 3 and 9.
+constexpr int LEAF_LEVEL_WIDTH = NUM_GENES / LINK_ARITY;
 
 // Writes `text` and a line break, then flushes: the file is complete up to
 // its last line at any moment.
@@ -45,6 +46,15 @@ bool WriteLines(ResultsFile& file, std::initializer_list<std::string_view> lines
 bool WriteBlankLines(ResultsFile& file, int count) noexcept {
   for (int k = 0; k < count; ++k) {
     if (!WriteLine(file, "")) return false;
+  }
+  return true;
+}
+
+bool WriteTreeLevels(ResultsFile& file) noexcept {
+  char level[LEAF_LEVEL_WIDTH];
+  for (int width = 1; width <= LEAF_LEVEL_WIDTH; width *= LINK_ARITY) {
+    for (int k = 0; k < width; ++k) level[k] = LINKING_SYMBOL;
+    if (!WriteLine(file, std::string_view(level, width))) return false;
   }
   return true;
 }
@@ -119,7 +129,7 @@ bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
                 "Your solution with maximum fitness %d:", MAX_FITNESS);
   return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
          WriteLines(file, {fitnessLine, "", "Expression Tree: "}) &&
-         WriteLines(file, {TREE_LEVELS[0], TREE_LEVELS[1], TREE_LEVELS[2]}) &&
+         WriteTreeLevels(file) &&
          WriteLine(file, std::string_view(solution.data(), solution.size())) &&
          WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
 }
