@@ -75,17 +75,17 @@ struct Execution {
 
 // The record of a run: entry g is written when generation g breeds.
 struct RunRecord {
-  std::array<double, NUM_GENERATIONS> GenerationBestFitness;
-  std::array<double, NUM_GENERATIONS> GenerationAverageFitness;
-  std::array<ChromosomeSymbols, NUM_GENERATIONS> GenerationBestChromosome;
-  int GenerationsBred;  // entries written, 0 to 400
+  std::array<double, NUM_GENERATIONS> GenerationBestFitness{};
+  std::array<double, NUM_GENERATIONS> GenerationAverageFitness{};
+  std::array<ChromosomeSymbols, NUM_GENERATIONS> GenerationBestChromosome{};
+  int GenerationsBred = 0;  // entries written, 0 to 400
 };
 
 // Lives as long as a run.
 struct Run {
   Population Codes;  // the master copy; symbols are derived where shown
   RunRecord Record;
-  int GenerationIndex;
+  int GenerationIndex = 0;
 };
 
 struct FitnessStatistics {

@@ -2,6 +2,7 @@
 // success rate, every line flushed and checked.
 #include "report/results_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
@@ -21,6 +22,11 @@ constexpr int BLANK_LINES_AROUND_SOLUTION = 3;
 // The linking tree drawn level by level, one IF at the top and three times
 // as many on each level below: 1, 3 and 9.
 constexpr int LEAF_LEVEL_WIDTH = NUM_GENES / LINK_ARITY;
+constexpr std::array<char, LEAF_LEVEL_WIDTH> LEAF_LEVEL = [] {
+  std::array<char, LEAF_LEVEL_WIDTH> level{};
+  level.fill(LINKING_SYMBOL);
+  return level;
+}();
 
 // Writes `text` and a line break, then flushes: the file is complete up to
 // its last line at any moment.
@@ -51,10 +57,8 @@ bool WriteBlankLines(ResultsFile& file, int count) noexcept {
 }
 
 bool WriteTreeLevels(ResultsFile& file) noexcept {
-  char level[LEAF_LEVEL_WIDTH];
   for (int width = 1; width <= LEAF_LEVEL_WIDTH; width *= LINK_ARITY) {
-    for (int k = 0; k < width; ++k) level[k] = LINKING_SYMBOL;
-    if (!WriteLine(file, std::string_view(level, width))) return false;
+    if (!WriteLine(file, std::string_view(LEAF_LEVEL.data(), width))) return false;
   }
   return true;
 }
