@@ -1,0 +1,103 @@
+// A study: many executions of the experiment, each reduced to what the
+// study's files show, and the figures derived from them (success rate and its
+// interval, the share of true multiplexers, the computational effort).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/constants.h"
+#include "core/records.h"
+
+namespace mux11 {
+
+inline constexpr int NO_SUCCESS = -1;
+
+// One run as runs.csv shows it.
+struct RunOutcome {
+  int FirstSuccessGeneration = NO_SUCCESS;  // first generation whose best scored 1600
+  bool TrueMultiplexer = false;             // that best is right on all 2048 inputs
+  ChromosomeSymbols Chromosome{};           // that best; zero bytes without a success
+};
+
+struct ExecutionOutcome {
+  std::uint32_t Seed = 0;
+  int SuccessCount = 0;  // as the results file counts it, 0 to 100
+  std::array<RunOutcome, NUM_RUNS> Runs;
+};
+
+/*
+ * One generation summed over the runs that bred it. Every sum is an integer,
+ * so studies of different seeds add up exactly in any order: a merged study
+ * has the same sums, and so the same means, as one made in one go. A run's
+ * average fitness is its population's fitness sum times 0.004, and that sum
+ * is what FitnessSum adds up.
+ */
+struct GenerationTotals {
+  std::int64_t Runs = 0;            // runs that bred this generation
+  std::int64_t BestFitnessSum = 0;  // their generation bests, 0 to 1600 each
+  std::int64_t FitnessSum = 0;      // their populations' fitness, 0 to 400 000 each
+};
+using GenerationTable = std::array<GenerationTotals, NUM_GENERATIONS>;
+
+struct Study {
+  std::vector<ExecutionOutcome> Executions;  // ascending seeds, none twice
+  GenerationTable Generations{};
+};
+
+// The runs of one execution, from the records RunUnattended filled.
+[[nodiscard]] ExecutionOutcome SummarizeExecution(std::uint32_t seed, int successCount,
+                                                  std::span<const RunRecord, NUM_RUNS> records);
+
+// Adds every bred generation of every run to `table`.
+void AddGenerations(std::span<const RunRecord, NUM_RUNS> records, GenerationTable& table) noexcept;
+
+// The study of the union of `parts`. Empty, with `error` set, when a seed is
+// in two parts: its runs would count twice. `labels` name the parts in that
+// message.
+[[nodiscard]] std::optional<Study> MergeStudies(std::vector<Study> parts,
+                                                std::span<const std::string> labels,
+                                                std::string& error);
+
+[[nodiscard]] std::int64_t RunCount(const Study& study) noexcept;
+[[nodiscard]] std::int64_t SuccessfulRunCount(const Study& study) noexcept;
+
+// Entry i: the runs whose first success came at generation i or earlier.
+[[nodiscard]] std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(const Study& study);
+
+// The mean of a generation's bests and of its average fitness; empty when no
+// run bred it.
+[[nodiscard]] std::optional<double> MeanBestFitness(const GenerationTotals& totals) noexcept;
+[[nodiscard]] std::optional<double> MeanAverageFitness(const GenerationTotals& totals) noexcept;
+
+// Computational effort. With P = successes / runs the share of runs solved by
+// generation i, R(P) independent runs solve the problem with probability 99 %:
+// the least R with (1 - P)^R <= 0.01, that is ceil(ln 0.01 / ln(1 - P)), and 1
+// when P = 1. Empty while P = 0.
+[[nodiscard]] std::optional<std::int64_t> IndependentRunsNeeded(std::int64_t successes,
+                                                                std::int64_t runs) noexcept;
+// I(i) = 250 x (i + 1) x R(P(i)); empty while P(i) = 0.
+[[nodiscard]] std::optional<std::int64_t> IndividualsToProcess(int generation,
+                                                               std::int64_t successes,
+                                                               std::int64_t runs) noexcept;
+
+struct Effort {
+  std::int64_t Individuals;  // E, the least I(i)
+  int Generation;            // the first generation where I(i) = E
+};
+// Empty when no run succeeded.
+[[nodiscard]] std::optional<Effort> ComputationalEffort(
+    std::span<const std::int64_t, NUM_GENERATIONS> cumulativeSuccesses, std::int64_t runs) noexcept;
+
+// The 95 % Wilson score interval of a binomial share.
+struct Interval {
+  double Low;
+  double High;
+};
+[[nodiscard]] Interval WilsonInterval(std::int64_t successes, std::int64_t trials) noexcept;
+
+}  // namespace mux11

@@ -1,0 +1,59 @@
+// Made-up run records: every field follows from the seed and the run by
+// small arithmetic rules, chosen to reach every kind of line in the files.
+#include "fabricated.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "breeding/record.h"
+#include "support/chromosomes.h"
+
+namespace mux11::test {
+namespace {
+
+// Perfect on every sample whose data inputs 7 and 8 agree, wrong on 128 of
+// the 2048 inputs.
+constexpr std::string_view SEVEN_READ_AS_EIGHT = "aaaaaaaaabbbc88c65bbbc43c21";
+
+}  // namespace
+
+std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed) {
+  auto records = std::make_unique<ExecutionRecords>();
+  for (int r = 0; r < NUM_RUNS; ++r) {
+    RunRecord& record = (*records)[r];
+    // Bits that look unrelated from run to run and from seed to seed.
+    std::uint32_t mix = seed * 0x9E3779B1u ^ (static_cast<std::uint32_t>(r) + 1u) * 0x85EBCA77u;
+    mix ^= mix >> 15;
+    mix *= 0x2C1B3C6Du;
+    mix ^= mix >> 12;
+    // One run in seven dies out somewhere in the first 300 generations.
+    const int bred = r % 7 == 3 ? 1 + static_cast<int>(mix % 300) : NUM_GENERATIONS;
+    // Roughly a third of the runs reach 1600, from generation 0 on.
+    const int firstSuccess = mix % 3 == 0 ? static_cast<int>((mix >> 8) % NUM_GENERATIONS) : -1;
+    const Chromosome best =
+        ChromosomeOf((mix >> 4) % 5 == 0 ? SEVEN_READ_AS_EIGHT : PERFECT_MULTIPLEXER);
+    for (int g = 0; g < bred; ++g) {
+      const bool perfect = firstSuccess >= 0 && g >= firstSuccess;
+      const int bestFitness = perfect ? MAX_FITNESS : static_cast<int>((mix + 37u * g) % 1500);
+      const int fitnessSum = static_cast<int>((mix + 7919u * g) % 400001u);
+      RecordGeneration(g, bestFitness, fitnessSum * AVERAGING_FACTOR, best, record);
+    }
+  }
+  return records;
+}
+
+Study FabricatedStudy(std::uint32_t first, std::uint32_t last) {
+  Study study;
+  // A 64-bit counter, so that a study may end at seed 4294967295.
+  for (std::int64_t next = first; next <= last; ++next) {
+    const auto seed = static_cast<std::uint32_t>(next);
+    const auto records = FabricatedRecords(seed);
+    const auto successes = std::count_if(records->begin(), records->end(),
+                                         [](const RunRecord& run) { return RunSucceeded(run); });
+    study.Executions.push_back(SummarizeExecution(seed, static_cast<int>(successes), *records));
+    AddGenerations(*records, study.Generations);
+  }
+  return study;
+}
+
+}  // namespace mux11::test

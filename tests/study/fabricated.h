@@ -1,0 +1,27 @@
+// Run records made up by rule instead of bred, so that studies of any shape
+// (successes early and late, runs that died out, awkward averages) cost no
+// execution.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/records.h"
+#include "study/study.h"
+
+namespace mux11::test {
+
+using ExecutionRecords = std::array<RunRecord, NUM_RUNS>;
+
+// The records of a made-up execution with seed `seed`: some runs die out
+// early, some find a perfect individual (a true multiplexer or one that is
+// perfect only on samples), and the averages are sums times 0.004 that are
+// not exact in binary.
+[[nodiscard]] std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed);
+
+// The study of made-up executions with seeds first to last, built the way the
+// program builds one.
+[[nodiscard]] Study FabricatedStudy(std::uint32_t first, std::uint32_t last);
+
+}  // namespace mux11::test

@@ -1,0 +1,293 @@
+// The study's arithmetic and files in process: the effort formula and the
+// Wilson interval on known answers, the true-multiplexer check, the sums that
+// make merges exact, and reading a study back.
+#include "study/study.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "breeding/record.h"
+#include "evaluation/evaluation.h"
+#include "evaluation/multiplexer.h"
+#include "evaluation/scoring.h"
+#include "fabricated.h"
+#include "study/study_files.h"
+#include "support/chromosomes.h"
+#include "support/files.h"
+
+namespace mux11 {
+namespace {
+
+using test::ChromosomeOf;
+
+struct EffortRow {
+  const char* Shows;
+  int Generation;
+  std::int64_t Successes;
+  std::int64_t Runs;
+  std::optional<std::int64_t> Individuals;
+};
+
+TEST(StudyEffort, IndividualsToProcessOnAHandMadeTable) {
+  const EffortRow rows[] = {
+      {"P = 0: no I(i) exists", 5, 0, 100, std::nullopt},
+      {"P = 0 in an empty table", 0, 0, 0, std::nullopt},
+      {"P = 1 at generation 0: one run of one generation", 0, 100, 100, 250},
+      {"P = 1 at generation 9: 250 x 10", 9, 100, 100, 2500},
+      {"P = 0.99: (0.01)^1 meets 99 % exactly, one run", 0, 99, 100, 250},
+      {"P = 0.9: (0.1)^2 meets 99 % exactly, two runs, not three", 0, 90, 100, 500},
+      {"P = 0.5: ln 0.01 / ln 0.5 = 6.64, seven runs", 9, 50, 100, 250 * 10 * 7},
+      {"P = 0.32: 11.94, twelve runs", 359, 32, 100, 250 * 360 * 12},
+      {"P = 1/3: 11.36, twelve runs", 0, 1, 3, 250 * 12},
+      {"P = 2/3: 4.19, five runs", 1, 2, 3, 250 * 2 * 5},
+      {"P = 1/100000: 460514.7, so 460515 runs", 399, 1, 100000, std::int64_t{250} * 400 * 460515},
+  };
+  for (const EffortRow& row : rows) {
+    EXPECT_EQ(IndividualsToProcess(row.Generation, row.Successes, row.Runs), row.Individuals)
+        << row.Shows;
+  }
+}
+
+TEST(StudyEffort, IsTheLeastIndividualsToProcessAtItsFirstGeneration) {
+  // 10 runs: 2 solved at generation 3, 5 more at 10, the rest at 399.
+  std::array<std::int64_t, NUM_GENERATIONS> solved{};
+  for (int g = 0; g < NUM_GENERATIONS; ++g) solved[g] = g < 3 ? 0 : g < 10 ? 2 : g < 399 ? 7 : 10;
+  const auto effort = ComputationalEffort(solved, 10);
+  ASSERT_TRUE(effort);
+  // I(3) = 250 x 4 x 21 = 21000; I(10) = 250 x 11 x 4 = 11000; I(399) = 100000.
+  EXPECT_EQ(effort->Individuals, 11000);
+  EXPECT_EQ(effort->Generation, 10);
+
+  std::array<std::int64_t, NUM_GENERATIONS> none{};
+  EXPECT_FALSE(ComputationalEffort(none, 10)) << "no success, no effort";
+}
+
+TEST(StudyWilson, IntervalsFromTables) {
+  struct Row {
+    std::int64_t Successes, Trials;
+    double Low, High;
+  };
+  const Row rows[] = {
+      {0, 10, 0.0, 0.2775},
+      {10, 10, 0.7225, 1.0},
+      {5, 10, 0.2366, 0.7634},
+  };
+  for (const Row& row : rows) {
+    const Interval interval = WilsonInterval(row.Successes, row.Trials);
+    EXPECT_NEAR(interval.Low, row.Low, 5e-5) << row.Successes << " of " << row.Trials;
+    EXPECT_NEAR(interval.High, row.High, 5e-5) << row.Successes << " of " << row.Trials;
+  }
+  EXPECT_EQ(WilsonInterval(0, 10).Low, 0.0) << "never below 0";
+  EXPECT_EQ(WilsonInterval(10, 10).High, 1.0) << "never above 1";
+}
+
+// A sample in which data inputs 7 and 8 agree on every case.
+FitnessCases SampleWhereSevenEqualsEight() {
+  FitnessCases cases{};
+  for (int block = 0; block < NUM_BLOCKS; ++block) {
+    for (int b = 0; b < CASES_PER_BLOCK; ++b) {
+      const auto set = [&](int terminal, int value) {
+        cases.Input[terminal].Block[block] |= static_cast<std::uint32_t>(value & 1) << b;
+      };
+      for (int bit = 0; bit < NUM_ADDRESS_BITS; ++bit) {
+        set(bit, block >> (NUM_ADDRESS_BITS - 1 - bit));
+      }
+      for (int data = 0; data < NUM_DATA_INPUTS - 1; ++data) set(3 + data, (b * 5 + data * 3) >> 2);
+      set(3 + 7, (b * 5 + 6 * 3) >> 2);  // data input 8 copies data input 7
+    }
+  }
+  return cases;
+}
+
+int FitnessOnSample(const Chromosome& codes, const FitnessCases& cases) {
+  GeneValues genes{};
+  for (int j = 0; j < NUM_GENES; ++j) genes[j] = cases.Input[codes[j] - 1];
+  LinkGenes(genes);
+  return FitnessOf(genes[0], ExpectedOutputs(cases));
+}
+
+TEST(StudyTrueMultiplexer, OnAllInputsNotOnlyOnASample) {
+  const FitnessCases sample = SampleWhereSevenEqualsEight();
+  struct Row {
+    const char* Shows;
+    const char* Symbols;
+    bool Multiplexer;
+  };
+  const Row rows[] = {
+      {"the multiplexer written out", "aaaaaaaaabbbc87c65bbbc43c21", true},
+      {"a solution bred by seed 20261213, shaped otherwise", "1225cc7cc4bba84a62aacb75b31", true},
+      {"perfect on the sample, but reads input 8 for input 7", "aaaaaaaaabbbc88c65bbbc43c21",
+       false},
+      {"one symbol throughout: the address bit a", "aaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+      {"one symbol throughout: data input 1", "111111111111111111111111111", false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ComputesMultiplexer(ChromosomeOf(row.Symbols)), row.Multiplexer) << row.Shows;
+  }
+  EXPECT_EQ(FitnessOnSample(ChromosomeOf(test::PERFECT_MULTIPLEXER), sample), MAX_FITNESS);
+  EXPECT_EQ(FitnessOnSample(ChromosomeOf("aaaaaaaaabbbc88c65bbbc43c21"), sample), MAX_FITNESS)
+      << "the third row is perfect on a sample";
+}
+
+TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
+  auto records = test::FabricatedRecords(5);
+  RunRecord& late = (*records)[0];
+  late = RunRecord{};
+  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+    RecordGeneration(
+        g, g >= 250 ? MAX_FITNESS : 900, (g == 7 ? 123457 : 1000) * AVERAGING_FACTOR,
+        ChromosomeOf(g == 250 ? "aaaaaaaaabbbc88c65bbbc43c21" : test::PERFECT_MULTIPLEXER), late);
+  }
+  RunRecord& extinct = (*records)[1];
+  extinct = RunRecord{};
+  RecordGeneration(0, 20, 4 * AVERAGING_FACTOR, ChromosomeOf(test::PERFECT_MULTIPLEXER), extinct);
+
+  const ExecutionOutcome outcome = SummarizeExecution(5, 42, *records);
+  EXPECT_EQ(outcome.Seed, 5u);
+  EXPECT_EQ(outcome.SuccessCount, 42);
+  EXPECT_EQ(outcome.Runs[0].FirstSuccessGeneration, 250);
+  EXPECT_FALSE(outcome.Runs[0].TrueMultiplexer) << "generation 250's best, not a later one";
+  EXPECT_EQ(std::string(outcome.Runs[0].Chromosome.begin(), outcome.Runs[0].Chromosome.end()),
+            "aaaaaaaaabbbc88c65bbbc43c21");
+  EXPECT_EQ(outcome.Runs[1].FirstSuccessGeneration, NO_SUCCESS);
+
+  GenerationTable only{};
+  // The other 98 runs bred nothing.
+  const auto two = std::make_unique<test::ExecutionRecords>();
+  (*two)[0] = late;
+  (*two)[1] = extinct;
+  AddGenerations(*two, only);
+  EXPECT_EQ(only[0].Runs, 2);
+  EXPECT_EQ(only[0].BestFitnessSum, 920);
+  EXPECT_EQ(only[0].FitnessSum, 1004);
+  EXPECT_EQ(only[1].Runs, 1) << "the extinct run bred generation 0 only";
+  EXPECT_EQ(only[7].FitnessSum, 123457) << "recovered from 123457 x 0.004";
+}
+
+TEST(StudyMerge, OfShardsIsTheWholeStudy) {
+  const Study whole = test::FabricatedStudy(7, 12);
+  const std::vector<std::string> labels{"late", "early"};
+  std::string error;
+  const auto merged =
+      MergeStudies({test::FabricatedStudy(10, 12), test::FabricatedStudy(7, 9)}, labels, error);
+  ASSERT_TRUE(merged) << error;
+  EXPECT_EQ(ExecutionsCsv(*merged), ExecutionsCsv(whole));
+  EXPECT_EQ(RunsCsv(*merged), RunsCsv(whole));
+  EXPECT_EQ(GenerationsCsv(*merged), GenerationsCsv(whole));
+  EXPECT_EQ(EffortCsv(*merged), EffortCsv(whole));
+  EXPECT_EQ(SummaryText(*merged), SummaryText(whole));
+
+  EXPECT_FALSE(
+      MergeStudies({test::FabricatedStudy(7, 9), test::FabricatedStudy(9, 10)}, labels, error));
+  EXPECT_EQ(error, "seed 9 is in both late and early: its runs would count twice");
+}
+
+TEST(StudyFiles, AStudyReadsBackAsWritten) {
+  const Study study = test::FabricatedStudy(4294967290u, 4294967295u);
+  test::TempDir folder;
+  std::string error;
+  ASSERT_TRUE(WriteStudy(folder.Path(), study, error)) << error;
+  const auto read = ReadStudy(folder.Path(), error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(RunsCsv(*read), RunsCsv(study));
+  EXPECT_EQ(GenerationsCsv(*read), GenerationsCsv(study));
+  EXPECT_EQ(SummaryText(*read), SummaryText(study));
+  EXPECT_FALSE(WriteStudy(folder.Path(), study, error)) << "files are never overwritten";
+}
+
+TEST(StudyFiles, AStudyWithoutASuccessHasNoEffortButAFigure) {
+  Study study = test::FabricatedStudy(1, 1);
+  for (ExecutionOutcome& execution : study.Executions) {
+    execution.SuccessCount = 0;
+    for (RunOutcome& run : execution.Runs) run = RunOutcome{};
+  }
+  test::TempDir folder;
+  std::string error;
+  ASSERT_TRUE(WriteStudy(folder.Path(), study, error)) << error;
+  EXPECT_NE(test::ReadFileBytes(folder.Path() / SUMMARY_FILE)
+                .find("computational effort: none, no run found a perfect individual\n"),
+            std::string::npos);
+  EXPECT_TRUE(test::ReadFileBytes(folder.Path() / FIGURE_FILE).starts_with("\x89PNG"));
+}
+
+// Field `field` of line `line` (line 0 the header) set to `value`.
+void SetField(std::string& text, int line, int field, std::string_view value) {
+  std::size_t start = 0;
+  for (int l = 0; l < line; ++l) start = text.find('\n', start) + 1;
+  for (int f = 0; f < field; ++f) start = text.find(',', start) + 1;
+  const std::size_t end = text.find_first_of(",\n", start);
+  text.replace(start, end - start, value);
+}
+
+TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
+  const Study study = test::FabricatedStudy(1, 2);
+  struct Row {
+    const char* Shows;
+    std::string_view File;
+    std::function<void(std::string&)> Change;
+  };
+  const Row rows[] = {
+      {"a success rate that is no count of runs x 0.01", EXECUTIONS_FILE,
+       [](std::string& text) { SetField(text, 1, 1, "0.125"); }},
+      {"seeds that do not ascend", EXECUTIONS_FILE,
+       [](std::string& text) { SetField(text, 2, 0, "0"); }},
+      {"a seed with a leading zero", EXECUTIONS_FILE,
+       [](std::string& text) { SetField(text, 1, 0, "01"); }},
+      {"a run missing", RUNS_FILE,
+       [](std::string& text) { text.erase(text.rfind('\n', text.size() - 2) + 1); }},
+      {"a chromosome that is not 27 terminal symbols", RUNS_FILE,
+       [](std::string& text) { SetField(text, 1, 4, "abc"); }},
+      {"a successful run that the success rate does not count", RUNS_FILE,
+       [](std::string& text) {
+         // The first line with a generation in its third field.
+         const auto lines = test::SplitLines(text);
+         for (int line = 1; line < static_cast<int>(lines.size()); ++line) {
+           if (!lines[line].ends_with(",,")) {
+             for (int f = 2; f <= 4; ++f) SetField(text, line, f, "");
+             return;
+           }
+         }
+       }},
+      {"lines ended by CR LF", GENERATIONS_FILE,
+       [](std::string& text) {
+         for (auto p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 2)) {
+           text.replace(p, 1, "\r\n");
+         }
+       }},
+      {"a mean in exponent notation", GENERATIONS_FILE,
+       [](std::string& text) { SetField(text, 1, 2, "2e2"); }},
+      {"a mean with a trailing zero", GENERATIONS_FILE,
+       [](std::string& text) {
+         std::string mean = text.substr(text.find("\n0,") + 1);
+         mean = mean.substr(mean.find(',', 2) + 1);
+         mean = mean.substr(0, mean.find(','));
+         SetField(text, 1, 2, mean.find('.') == std::string::npos ? mean + ".0" : mean + "0");
+       }},
+      {"more runs than the study has", GENERATIONS_FILE,
+       [](std::string& text) { SetField(text, 2, 1, "201"); }},
+      {"more runs in a generation than in the one before", GENERATIONS_FILE,
+       [](std::string& text) { SetField(text, 400, 1, "200"); }},
+  };
+  for (const Row& row : rows) {
+    test::TempDir folder;
+    std::string error;
+    ASSERT_TRUE(WriteStudy(folder.Path(), study, error)) << error;
+    const auto path = folder.Path() / row.File;
+    std::string bytes = test::ReadFileBytes(path);
+    row.Change(bytes);
+    ASSERT_TRUE(bytes != test::ReadFileBytes(path)) << row.Shows << ": nothing changed";
+    test::WriteFileBytes(path, bytes);
+    EXPECT_FALSE(ReadStudy(folder.Path(), error)) << row.Shows;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << row.Shows << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace mux11
