@@ -2,6 +2,7 @@
 // console and the file system to RunExperiment.
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,9 +17,12 @@
 namespace {
 
 // Piped or redirected, the 40,000 progress lines go out in blocks of this
-// size instead of one write each. Static, so that a process short of memory
-// still gets it.
-char OutputBuffer[1 << 16];
+// size instead of one write each.
+constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
+// Taken from the heap rather than static storage: a process started with
+// little memory must still load and report the shortage. Kept for the whole
+// process, since stdout is flushed into it at exit.
+char* OutputBuffer = nullptr;
 
 int Main(int argc, char** argv) {
   const mux11::Invocation invocation = mux11::ParseCommandLine(argc, argv);
@@ -54,9 +58,12 @@ int Main(int argc, char** argv) {
 
   // std::cout writes through stdio (the streams stay synchronised), so the
   // buffer of stdout is the one that counts. It must be set before the first
-  // output to stdout.
+  // output to stdout; without it, stdio's own smaller one does.
   const bool terminal = isatty(STDOUT_FILENO) == 1;
-  if (!terminal) std::setvbuf(stdout, OutputBuffer, _IOFBF, sizeof OutputBuffer);
+  if (!terminal) {
+    OutputBuffer = static_cast<char*>(std::malloc(OUTPUT_BUFFER_BYTES));
+    if (OutputBuffer != nullptr) std::setvbuf(stdout, OutputBuffer, _IOFBF, OUTPUT_BUFFER_BYTES);
+  }
   mux11::Console console{std::cin, std::cout, std::cerr, terminal};
   return mux11::RunExperiment(settings, console);
 }

@@ -1,0 +1,30 @@
+// Starts the experiment program as a separate process with chosen arguments,
+// environment and console input, and collects what it leaves behind.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mux11::test {
+
+struct ProgramResult {
+  int Status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string Out;  // standard output, byte for byte
+  std::string Err;  // standard error
+};
+
+// Environment changes: a name with a value is set, a name with none is
+// removed. MUX11_KERNELS is always removed unless given here, so that the
+// environment the tests run in cannot change what they see.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+// Runs MUX11_PROGRAM with `arguments`; its standard input is a file holding
+// `input`, so a program that asks for more than is there sees the end of the
+// input and never waits.
+[[nodiscard]] ProgramResult RunProgram(const std::vector<std::string>& arguments,
+                                       const std::string& input,
+                                       const EnvironmentChanges& environment = {});
+
+}  // namespace mux11::test
