@@ -19,10 +19,6 @@ namespace {
 // Piped or redirected, the 40,000 progress lines go out in blocks of this
 // size instead of one write each.
 constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
-// Taken from the heap rather than static storage: a process started with
-// little memory must still load and report the shortage. Kept for the whole
-// process, since stdout is flushed into it at exit.
-char* OutputBuffer = nullptr;
 
 int Main(int argc, char** argv) {
   const mux11::Invocation invocation = mux11::ParseCommandLine(argc, argv);
@@ -61,8 +57,11 @@ int Main(int argc, char** argv) {
   // output to stdout; without it, stdio's own smaller one does.
   const bool terminal = isatty(STDOUT_FILENO) == 1;
   if (!terminal) {
-    OutputBuffer = static_cast<char*>(std::malloc(OUTPUT_BUFFER_BYTES));
-    if (OutputBuffer != nullptr) std::setvbuf(stdout, OutputBuffer, _IOFBF, OUTPUT_BUFFER_BYTES);
+    // Taken from the heap rather than static storage, so that a process
+    // started with little memory still loads and reports the shortage; never
+    // released, since stdout is flushed from it at exit.
+    char* buffer = static_cast<char*>(std::malloc(OUTPUT_BUFFER_BYTES));
+    if (buffer != nullptr) std::setvbuf(stdout, buffer, _IOFBF, OUTPUT_BUFFER_BYTES);
   }
   mux11::Console console{std::cin, std::cout, std::cerr, terminal};
   return mux11::RunExperiment(settings, console);
