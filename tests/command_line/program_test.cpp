@@ -10,16 +10,20 @@
 #include <vector>
 
 #include "driver/command_line.h"
-#include "run_program.h"
 #include "support/files.h"
+#include "support/run_program.h"
 #include "support/texts.h"
 
 namespace mux11 {
 namespace {
 
+test::ProgramResult RunMux11(const std::vector<std::string>& arguments, const std::string& input,
+                             const test::EnvironmentChanges& environment = {}) {
+  return test::RunProgram(MUX11_PROGRAM, arguments, input, environment);
+}
+
 using test::EnvironmentChanges;
 using test::ProgramResult;
-using test::RunProgram;
 
 constexpr const char* RESULTS = "@RESULTS@";  // stands for a fresh file in the test's folder
 
@@ -71,7 +75,7 @@ TEST_P(ProgramTable, EndsAsExpected) {
   const ProgramRow& row = GetParam();
   const test::TempDir folder;
   const std::string file = folder.File("results.txt");
-  const ProgramResult result = RunProgram(row.Arguments, Replace(row.Input, file), row.Environment);
+  const ProgramResult result = RunMux11(row.Arguments, Replace(row.Input, file), row.Environment);
 
   EXPECT_EQ(result.Status, row.Status) << result.Err;
   EXPECT_NE(result.Err.find(Replace(row.ErrHas, file)), std::string::npos) << result.Err;
@@ -166,18 +170,18 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramTable, testing::ValuesIn(PROGRAM_R
                          });
 
 TEST(Program, HelpAndVersionGoToStandardOutput) {
-  const ProgramResult help = RunProgram({"--help"}, "");
+  const ProgramResult help = RunMux11({"--help"}, "");
   EXPECT_NE(help.Out.find("Usage: mux11 [OPTIONS]"), std::string::npos) << help.Out;
   EXPECT_NE(help.Out.find("--seed N"), std::string::npos) << help.Out;
   EXPECT_NE(help.Out.find("Exit statuses"), std::string::npos) << help.Out;
-  const ProgramResult version = RunProgram({"--version"}, "");
+  const ProgramResult version = RunMux11({"--version"}, "");
   EXPECT_EQ(version.Out, "mux11 " MUX11_VERSION "\n");
 }
 
 TEST(Program, UnopenableFileIsReportedOnTheConsole) {
   const test::TempDir folder;
   const std::string name = folder.File("no/such/folder/results.txt");
-  const ProgramResult result = RunProgram({"--seed", "20261213"}, name + "\nn\n");
+  const ProgramResult result = RunMux11({"--seed", "20261213"}, name + "\nn\n");
   EXPECT_EQ(result.Status, 1);
   EXPECT_NE(result.Out.find(test::OpenFailureMessage(name)), std::string::npos);
   EXPECT_NE(result.Out.find(test::CONTINUE_PROMPT), std::string::npos);
@@ -188,7 +192,7 @@ TEST(Program, UnopenableFileIsReportedOnTheConsole) {
 // program ran.
 TEST(Program, ClockSeedIsNamedOnStandardError) {
   const auto before = static_cast<std::uint32_t>(std::time(nullptr));
-  const ProgramResult result = RunProgram({}, "");
+  const ProgramResult result = RunMux11({}, "");
   const auto after = static_cast<std::uint32_t>(std::time(nullptr));
   ASSERT_EQ(result.Status, 2) << result.Err;
   const std::string firstLine = result.Err.substr(0, result.Err.find('\n') + 1);
@@ -207,7 +211,7 @@ TEST(Program, ClockSeedIsNamedOnStandardError) {
 TEST(Program, WholeExecutionWithSeedMatchesTheFixtures) {
   const test::TempDir folder;
   const std::string file = folder.File("results.txt");
-  const ProgramResult result = RunProgram({"--seed", "20261213"}, file + "\n");
+  const ProgramResult result = RunMux11({"--seed", "20261213"}, file + "\n");
   EXPECT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(result.Err, "");
   const std::string console =

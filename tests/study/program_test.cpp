@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "fabricated.h"
-#include "run_study_program.h"
 #include "study/study_files.h"
 #include "support/files.h"
+#include "support/run_program.h"
 
 namespace mux11 {
 namespace {
+
+// Standard input is empty and no terminal, so no progress bar is drawn.
+test::ProgramResult RunStudy(const std::vector<std::string>& arguments,
+                             const test::EnvironmentChanges& environment = {}) {
+  return test::RunProgram(MUX11_STUDY_PROGRAM, arguments, "", environment);
+}
 
 constexpr std::string_view HINT = "Try 'mux11-study --help' for more information.\n";
 constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
@@ -28,7 +34,7 @@ TEST(StudyProgram, UsageErrorsWriteNothing) {
   struct Row {
     const char* Shows;
     std::vector<std::string> Arguments;
-    test::StudyEnvironment Environment;
+    test::EnvironmentChanges Environment;
     std::string_view Message;
   };
   const Row rows[] = {
@@ -56,7 +62,7 @@ TEST(StudyProgram, UsageErrorsWriteNothing) {
        "holds no study"},
   };
   for (const Row& row : rows) {
-    const auto result = test::RunStudyProgram(row.Arguments, row.Environment);
+    const auto result = RunStudy(row.Arguments, row.Environment);
     EXPECT_EQ(result.Status, 2) << row.Shows;
     EXPECT_EQ(result.Out, "") << row.Shows;
     EXPECT_NE(result.Err.find(row.Message), std::string::npos) << row.Shows << ": " << result.Err;
@@ -68,7 +74,7 @@ TEST(StudyProgram, UsageErrorsWriteNothing) {
 TEST(StudyProgram, NeverWritesIntoAFolderThatHoldsSomething) {
   test::TempDir folder;
   test::WriteFileBytes(folder.Path() / "notes.txt", "mine\n");
-  const auto result = test::RunStudyProgram({"--seeds", "1-1", "--out", folder.Path().string()});
+  const auto result = RunStudy({"--seeds", "1-1", "--out", folder.Path().string()});
   EXPECT_EQ(result.Status, 2);
   EXPECT_NE(result.Err.find("is not empty"), std::string::npos) << result.Err;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
@@ -90,9 +96,9 @@ TEST(StudyProgram, MergeOfTwoShardsIsTheWholeStudyByteForByte) {
   WriteFabricated(folder.Path() / "second", 103, 105);
 
   // The shards in reverse order: the merge sorts by seed.
-  const auto result = test::RunStudyProgram({"--merge", (folder.Path() / "second").string(),
-                                             (folder.Path() / "first").string(), "--out",
-                                             (folder.Path() / "merged").string()});
+  const auto result =
+      RunStudy({"--merge", (folder.Path() / "second").string(), (folder.Path() / "first").string(),
+                "--out", (folder.Path() / "merged").string()});
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, "");
@@ -104,9 +110,9 @@ TEST(StudyProgram, MergeOfTwoShardsIsTheWholeStudyByteForByte) {
   EXPECT_TRUE(
       test::ReadFileBytes(folder.Path() / "merged" / FIGURE_FILE).starts_with(PNG_SIGNATURE));
 
-  const auto again = test::RunStudyProgram({"--merge", (folder.Path() / "first").string(),
-                                            (folder.Path() / "whole").string(), "--out",
-                                            (folder.Path() / "twice").string()});
+  const auto again =
+      RunStudy({"--merge", (folder.Path() / "first").string(), (folder.Path() / "whole").string(),
+                "--out", (folder.Path() / "twice").string()});
   EXPECT_EQ(again.Status, 2) << "seeds 100 to 102 would count twice";
   EXPECT_NE(again.Err.find("seed 100 is in both"), std::string::npos) << again.Err;
 }
@@ -127,7 +133,7 @@ TEST(StudyProgram, SmallStudyMatchesTheAccountOfMux11) {
   test::TempDir folder;
   const auto out = folder.Path() / "study";
   const auto result =
-      test::RunStudyProgram({"--seeds", "20261212-20261213", "--jobs", "2", "--out", out.string()});
+      RunStudy({"--seeds", "20261212-20261213", "--jobs", "2", "--out", out.string()});
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(result.Out, "") << "no console transcript";
   EXPECT_EQ(result.Err, "") << "no progress bar without a terminal";

@@ -1,6 +1,6 @@
-// Process start-up for the command-line tests: posix_spawn with the three
+// Process start-up for the tests of the programs: posix_spawn with the three
 // standard streams redirected to files in a private folder.
-#include "run_program.h"
+#include "support/run_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -42,15 +42,15 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
-                         const EnvironmentChanges& environment) {
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input, const EnvironmentChanges& environment) {
   const TempDir streams;
   const std::string inPath = streams.File("stdin");
   const std::string outPath = streams.File("stdout");
   const std::string errPath = streams.File("stderr");
   WriteFileBytes(inPath, input);
 
-  std::vector<std::string> argv = {MUX11_PROGRAM};
+  std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = ChangedEnvironment(environment);
   std::vector<char*> argvPointers = Pointers(argv);
@@ -64,12 +64,11 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int spawnError =
-      posix_spawn(&pid, MUX11_PROGRAM, &actions, nullptr, argvPointers.data(), envpPointers.data());
+  const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
+                                     envpPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawnError != 0) {
-    throw std::runtime_error(std::string("cannot start " MUX11_PROGRAM ": ") +
-                             std::strerror(spawnError));
+    throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawnError));
   }
 
   int waitStatus = 0;

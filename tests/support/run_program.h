@@ -1,5 +1,5 @@
-// Starts the experiment program as a separate process with chosen arguments,
-// environment and console input, and collects what it leaves behind.
+// Starts a program of this build as a separate process with chosen
+// arguments, environment and console input, and collects what it leaves behind.
 #pragma once
 
 #include <map>
@@ -20,10 +20,11 @@ struct ProgramResult {
 // environment the tests run in cannot change what they see.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
-// Runs MUX11_PROGRAM with `arguments`; its standard input is a file holding
+// Runs `program` with `arguments`; its standard input is a file holding
 // `input`, so a program that asks for more than is there sees the end of the
-// input and never waits.
-[[nodiscard]] ProgramResult RunProgram(const std::vector<std::string>& arguments,
+// input and never waits, and is no terminal.
+[[nodiscard]] ProgramResult RunProgram(const std::string& program,
+                                       const std::vector<std::string>& arguments,
                                        const std::string& input,
                                        const EnvironmentChanges& environment = {});
 
