@@ -13,7 +13,7 @@ constexpr const char* DESCRIPTION =
     "Runs one fixed evolutionary experiment on the 11-input multiplexer (100 runs\n"
     "of up to 400 generations) and appends an account of it to a results file.\n";
 
-constexpr const char* FOOTER =
+constexpr const char* FOOTER_HEAD =
     "Dialogue:\n"
     "  The program asks for the results file name (one word; the rest of the line\n"
     "  stays unread) and, the first time a perfect individual appears, \"Y or N? - \":\n"
@@ -21,10 +21,9 @@ constexpr const char* FOOTER =
     "  stops, anything else goes on, and the end of the input goes on.\n"
     "  Standard output gets about 40,000 progress lines (40,102 with --seed\n"
     "  20261213); the success rate goes only to the results file.\n"
-    "\n"
-    "Environment:\n"
-    "  MUX11_KERNELS    unset or empty: the widest kernels the processor runs;\n"
-    "                   portable: baseline x86-64 kernels (same results, slower)\n"
+    "\n";
+// The environment, as both programs explain it, comes between.
+constexpr const char* FOOTER_TAIL =
     "\n"
     "Exit statuses:\n"
     "  0  all 100 runs done and the success rate written (also when the results\n"
@@ -50,7 +49,7 @@ std::optional<std::uint32_t> ParseSeed(const std::string& text) noexcept {
 
 Invocation ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{DESCRIPTION, "mux11"};
-  app.footer(FOOTER);
+  app.footer(FOOTER_HEAD + std::string(KERNELS_HELP) + FOOTER_TAIL);
   app.get_formatter()->column_width(16);
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", std::string("mux11 ") + MUX11_VERSION,
@@ -89,10 +88,10 @@ std::optional<InstructionSet> KernelsFromEnvironment(const char* value) noexcept
   return KernelsForSetting(value == nullptr ? std::string_view{} : std::string_view{value});
 }
 
-std::string KernelsSettingError(std::string_view value) {
-  return "mux11: MUX11_KERNELS='" + std::string(value) +
+std::string KernelsSettingProblem(std::string_view value) {
+  return "MUX11_KERNELS='" + std::string(value) +
          "' is no kernel setting: leave it unset or empty for the widest kernels the "
-         "processor runs, or set it to 'portable'.\n";
+         "processor runs, or set it to 'portable'.";
 }
 
 std::string ClockSeedNotice(std::uint32_t seed) {

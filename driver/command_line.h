@@ -37,8 +37,15 @@ inline constexpr std::string_view USAGE_HINT = "Try 'mux11 --help' for more info
 // when the value is no setting.
 [[nodiscard]] std::optional<InstructionSet> KernelsFromEnvironment(const char* value) noexcept;
 
-// The message for a MUX11_KERNELS value that is no setting.
-[[nodiscard]] std::string KernelsSettingError(std::string_view value);
+// What is wrong with a MUX11_KERNELS value that is no setting, for either
+// program to put its name before.
+[[nodiscard]] std::string KernelsSettingProblem(std::string_view value);
+
+// The lines of both programs' help on MUX11_KERNELS.
+inline constexpr std::string_view KERNELS_HELP =
+    "Environment:\n"
+    "  MUX11_KERNELS    unset or empty: the widest kernels the processor runs;\n"
+    "                   portable: baseline x86-64 kernels (same results, slower)\n";
 
 // The line on standard error that names a seed taken from the clock and
 // how to repeat the execution with it.

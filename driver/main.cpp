@@ -37,7 +37,8 @@ int Main(int argc, char** argv) {
   const char* kernelsSetting = std::getenv("MUX11_KERNELS");
   const auto kernels = mux11::KernelsFromEnvironment(kernelsSetting);
   if (!kernels) {
-    std::cerr << mux11::KernelsSettingError(kernelsSetting) << mux11::USAGE_HINT << std::flush;
+    std::cerr << "mux11: " << mux11::KernelsSettingProblem(kernelsSetting) << '\n'
+              << mux11::USAGE_HINT << std::flush;
     return mux11::EXIT_USAGE;
   }
 

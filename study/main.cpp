@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/kernels.h"
+#include "driver/command_line.h"
 #include "study/parallel.h"
 #include "study/study.h"
 #include "study/study_files.h"
@@ -34,7 +35,7 @@ constexpr const char* DESCRIPTION =
     "study of them into a folder; or merges studies made separately into the study\n"
     "of all their seeds.\n";
 
-constexpr const char* FOOTER =
+constexpr const char* FOOTER_HEAD =
     "Files written into the --out folder:\n"
     "  executions.csv   seed,success_rate\n"
     "  runs.csv         seed,run,first_success_generation,true_multiplexer,chromosome\n"
@@ -46,10 +47,9 @@ constexpr const char* FOOTER =
     "  effort.png       P(i) and I(i), mean best and mean average fitness\n"
     "The folder must be new or empty, so that two studies never mix. A merge reads\n"
     "executions.csv, runs.csv and generations.csv of each study folder.\n"
-    "\n"
-    "Environment:\n"
-    "  MUX11_KERNELS    unset or empty: the widest kernels the processor runs;\n"
-    "                   portable: baseline x86-64 kernels (same results, slower)\n"
+    "\n";
+// The environment, as both programs explain it, comes between.
+constexpr const char* FOOTER_TAIL =
     "\n"
     "Exit statuses:\n"
     "  0  the study is written\n"
@@ -156,7 +156,7 @@ int Merge(const std::vector<std::string>& folders, const std::filesystem::path& 
 
 int Main(int argc, char** argv) {
   CLI::App app{DESCRIPTION, "mux11-study"};
-  app.footer(FOOTER);
+  app.footer(FOOTER_HEAD + std::string(mux11::KERNELS_HELP) + FOOTER_TAIL);
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", std::string("mux11-study ") + MUX11_VERSION,
                        "Print the version and exit");
@@ -208,13 +208,8 @@ int Main(int argc, char** argv) {
   }
 
   const char* setting = std::getenv("MUX11_KERNELS");
-  const auto kernels =
-      mux11::KernelsForSetting(setting == nullptr ? std::string_view{} : std::string_view{setting});
-  if (!kernels) {
-    return UsageError(std::string("MUX11_KERNELS='") + setting +
-                      "' is no kernel setting: leave it unset or empty for the widest kernels "
-                      "the processor runs, or set it to 'portable'.");
-  }
+  const auto kernels = mux11::KernelsFromEnvironment(setting);
+  if (!kernels) return UsageError(mux11::KernelsSettingProblem(setting));
 
   if (!mergeFolders.empty()) return Merge(mergeFolders, out);
   return RunSeeds(*ParseSeedRange(seedsText), jobs, *kernels, out);

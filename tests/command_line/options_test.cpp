@@ -120,10 +120,9 @@ TEST(Options, KernelsSettings) {
 }
 
 TEST(Options, KernelsErrorNamesTheValueAndTheChoices) {
-  const std::string message = KernelsSettingError("bogus");
+  const std::string message = KernelsSettingProblem("bogus");
   EXPECT_NE(message.find("MUX11_KERNELS='bogus'"), std::string::npos) << message;
   EXPECT_NE(message.find("'portable'"), std::string::npos) << message;
-  EXPECT_EQ(message.back(), '\n');
 }
 
 TEST(Options, ClockSeedNoticeSaysHowToRepeat) {
