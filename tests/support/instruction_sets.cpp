@@ -20,15 +20,7 @@ std::vector<InstructionSet> RunnableInstructionSets() {
 }
 
 std::string InstructionSetName(const ::testing::TestParamInfo<InstructionSet>& info) {
-  switch (info.param) {
-    case InstructionSet::Baseline:
-      return "Baseline";
-    case InstructionSet::Avx2:
-      return "Avx2";
-    case InstructionSet::Avx512:
-      return "Avx512";
-  }
-  return "Unknown";
+  return std::string(NameOf(info.param));
 }
 
 }  // namespace mux11::test

@@ -27,7 +27,7 @@ inline const std::vector<InstructionSet> ALL_INSTRUCTION_SETS = {
 // Those of ALL_INSTRUCTION_SETS this processor runs.
 [[nodiscard]] std::vector<InstructionSet> RunnableInstructionSets();
 
-// "Baseline", "Avx2", "Avx512": for INSTANTIATE_TEST_SUITE_P's name argument.
+// "portable", "avx2", "avx512": for INSTANTIATE_TEST_SUITE_P's name argument.
 [[nodiscard]] std::string InstructionSetName(const ::testing::TestParamInfo<InstructionSet>& info);
 
 }  // namespace mux11::test
