@@ -35,17 +35,15 @@ constexpr const char* FOOTER_TAIL =
     "Example, unattended and repeatable (the end of the input answers \"go on\"):\n"
     "  printf 'out.txt\\n' | mux11 --seed 1 > console.txt\n";
 
-// Decimal digits only: strtoul-style parsing would read "010" as 8 and
-// "0x10" as 16, and a seed must mean what it says to repeat an execution.
-std::optional<std::uint32_t> ParseSeed(const std::string& text) noexcept {
+}  // namespace
+
+std::optional<std::uint32_t> ParseSeed(std::string_view text) noexcept {
   std::uint32_t seed = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, seed, 10);
   if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
   return seed;
 }
-
-}  // namespace
 
 Invocation ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{DESCRIPTION, "mux11"};

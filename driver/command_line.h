@@ -29,6 +29,11 @@ struct Invocation {
 // nothing but std::bad_alloc.
 [[nodiscard]] Invocation ParseCommandLine(int argc, const char* const* argv);
 
+// A seed as decimal digits only, 0 to 4294967295: strtoul-style parsing
+// would read "010" as 8 and "0x10" as 16, and a seed must mean what it says
+// to repeat an execution.
+[[nodiscard]] std::optional<std::uint32_t> ParseSeed(std::string_view text) noexcept;
+
 // The line that follows every usage error on standard error.
 inline constexpr std::string_view USAGE_HINT = "Try 'mux11 --help' for more information.\n";
 

@@ -61,20 +61,13 @@ constexpr const char* FOOTER_TAIL =
     "  mux11-study --seeds 1000-1009 --out study-1000\n"
     "  mux11-study --merge shard-1 shard-2 --out study-all\n";
 
-// Decimal digits only, as `mux11 --seed` reads them.
-std::optional<std::uint32_t> ParseSeed(std::string_view text) {
-  std::uint32_t seed = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, seed, 10);
-  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-  return seed;
-}
-
 // "FIRST-LAST", or one seed alone.
 std::optional<mux11::SeedRange> ParseSeedRange(std::string_view text) {
   const auto dash = text.find('-');
-  const auto first = ParseSeed(text.substr(0, dash));
-  const auto last = dash == std::string_view::npos ? first : ParseSeed(text.substr(dash + 1));
+  // Seeds as `mux11 --seed` reads them.
+  const auto first = mux11::ParseSeed(text.substr(0, dash));
+  const auto last =
+      dash == std::string_view::npos ? first : mux11::ParseSeed(text.substr(dash + 1));
   if (!first || !last || *last < *first) return std::nullopt;
   return mux11::SeedRange{*first, *last};
 }
