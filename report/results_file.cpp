@@ -132,8 +132,7 @@ bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
   std::snprintf(fitnessLine, sizeof fitnessLine,
                 "Your solution with maximum fitness %d:", MAX_FITNESS);
   return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
-         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) &&
-         WriteTreeLevels(file) &&
+         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) && WriteTreeLevels(file) &&
          WriteLine(file, std::string_view(solution.data(), solution.size())) &&
          WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
 }

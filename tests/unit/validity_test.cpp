@@ -132,8 +132,7 @@ TEST_P(CheckTerminalCoverageTest, FirstAndLastRowsAreChecked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, CheckTerminalCoverageTest,
-                         ::testing::ValuesIn(test::ALL_INSTRUCTION_SETS),
-                         test::InstructionSetName);
+                         ::testing::ValuesIn(test::ALL_INSTRUCTION_SETS), test::InstructionSetName);
 
 }  // namespace
 }  // namespace mux11
