@@ -50,7 +50,6 @@ Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
     std::fputs("out of memory\n", stderr);
     std::exit(1);
   }
-  state->Ex.Kernels = kernels;
   state->Ex.Random = mux11::SeededGenerator(seed, kernels);
   state->Ex.FileName = (folder / "results.txt").string();
   std::istringstream in("y\n");

@@ -64,12 +64,10 @@ struct ResultsFile {
 struct Execution {
   std::string FileName;  // as typed; a long name is kept whole
   ResultsFile Results;
-  Generator Random;
-  InstructionSet Kernels =
-      InstructionSet::Baseline;           // evaluation; the generator draws with the same
-  int RunIndex = 0;                       // 0 to 99
-  int SuccessCount = 0;                   // runs with a perfect generation best
-  bool SolutionReported = false;          // the first-solution report is written once
+  Generator Random;               // its Kernels serve the evaluation too: one setting for both
+  int RunIndex = 0;               // 0 to 99
+  int SuccessCount = 0;           // runs with a perfect generation best
+  bool SolutionReported = false;  // the first-solution report is written once
   std::optional<HeapBlock> RefusedBlock;  // tests only: requests for it fail
 };
 

@@ -81,7 +81,7 @@ PassOutcome PassGeneration(ExperimentState& state, Console* console) noexcept {
         PlaceInBlock<std::uint16_t>(presence, HeapBlock::NumMinTerminaisCrom, POPULATION_SIZE);
     pass.ValidCount = CheckTerminalCoverage(
         run.Codes, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE), pass.Valid,
-        ex.Kernels);
+        ex.Random.Kernels);
   }  // both presence tables go back here, in the order they came
   if (pass.ValidCount == 0) {
     CreatePopulation(state, console);
@@ -97,7 +97,7 @@ PassOutcome PassGeneration(ExperimentState& state, Console* console) noexcept {
   auto* rows = PlaceInBlock<GeneValues>(respostas, HeapBlock::Respostas, POPULATION_SIZE);
   EvaluatePopulation(run.Codes, pass.Valid, cases,
                      std::span<GeneValues, POPULATION_SIZE>(rows, POPULATION_SIZE), pass.Outputs,
-                     ex.Kernels);
+                     ex.Random.Kernels);
   const BestIndividual best = ScorePopulation(pass.Outputs, pass.Valid, cases, pass.Fitness);
   pass.BestIndex = best.Index;
   pass.BestFitness = best.Fitness;

@@ -34,7 +34,6 @@ int Execute(const ExperimentSettings& settings, Console& console) {
     return EXIT_STOPPED;
   }
   Execution& ex = state->Ex;
-  ex.Kernels = settings.Kernels;
   ex.Random = SeededGenerator(settings.Seed, settings.Kernels);
   ex.RefusedBlock = settings.RefusedBlock;
 

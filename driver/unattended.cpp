@@ -9,7 +9,6 @@ std::optional<int> RunUnattended(std::uint32_t seed, InstructionSet kernels,
                                  std::span<RunRecord, NUM_RUNS> records) noexcept {
   std::unique_ptr<ExperimentState> state = NewExperimentState();
   if (!state) return std::nullopt;
-  state->Ex.Kernels = kernels;
   state->Ex.Random = SeededGenerator(seed, kernels);
   // No file is opened: every write to it is dropped.
   if (RunAllRuns(*state, nullptr, records) != ExecutionEnd::Completed) return std::nullopt;

@@ -2,14 +2,9 @@
 // tree on one individual.
 #include "evaluation/evaluation.h"
 
-namespace mux11 {
+#include "evaluation/kernels.h"
 
-void EvaluatePortable(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                      const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                      std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
-void EvaluateAvx2(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                  const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                  std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
+namespace mux11 {
 
 void EvaluatePopulation(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
                         const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "evaluation/kernels.h"
 #include "evaluation/link_kernel.h"
-#include "evaluation/validity.h"
 
 namespace mux11 {
 

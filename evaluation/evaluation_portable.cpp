@@ -1,6 +1,7 @@
 // The evaluation kernel for any x86-64 processor: 128-bit vectors.
 #include <cstdint>
 
+#include "evaluation/kernels.h"
 #include "evaluation/link_kernel.h"
 
 namespace mux11 {

@@ -1,6 +1,8 @@
 // Terminal coverage by an 11-bit mask per chromosome.
 #include "evaluation/validity.h"
 
+#include "evaluation/kernels.h"
+
 namespace mux11 {
 
 std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept {
@@ -12,11 +14,6 @@ std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept {
   }
   return static_cast<std::uint16_t>(((present[0] | present[1] | present[2]) >> 1) & ALL_TERMINALS);
 }
-
-// The AVX2 kernel: the masks of every row but the last, whose whole-vector
-// load would reach past the population.
-void TerminalMasksAvx2(const Population& codes,
-                       std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
 
 int CheckTerminalCoverage(const Population& codes,
                           std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,

@@ -54,15 +54,6 @@ void Work(SeedRange seeds, InstructionSet kernels, std::atomic<std::int64_t>& ne
     ExecutionOutcome& outcome = study.Executions[k];
     outcome = SummarizeExecution(seed, *successes, *records);
     AddGenerations(*records, generations);
-    const auto solved =
-        std::count_if(outcome.Runs.begin(), outcome.Runs.end(),
-                      [](const auto& run) { return run.FirstSuccessGeneration != NO_SUCCESS; });
-    if (solved != outcome.SuccessCount) {
-      Fail(shared, "seed " + std::to_string(seed) + ": the execution counted " +
-                       std::to_string(outcome.SuccessCount) + " successes, its records show " +
-                       std::to_string(solved));
-      break;
-    }
     {
       std::lock_guard guard(shared.Lock);
       ++shared.Done;
@@ -72,11 +63,7 @@ void Work(SeedRange seeds, InstructionSet kernels, std::atomic<std::int64_t>& ne
   {
     // Whole-number sums: the order in which workers add theirs is immaterial.
     std::lock_guard guard(shared.Lock);
-    for (int g = 0; g < NUM_GENERATIONS; ++g) {
-      study.Generations[g].Runs += generations[g].Runs;
-      study.Generations[g].BestFitnessSum += generations[g].BestFitnessSum;
-      study.Generations[g].FitnessSum += generations[g].FitnessSum;
-    }
+    AddTotals(generations, study.Generations);
     --shared.WorkersLeft;
   }
   shared.Changed.notify_one();

@@ -29,6 +29,14 @@ ExecutionOutcome SummarizeExecution(std::uint32_t seed, int successCount,
   return execution;
 }
 
+void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept {
+  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+    table[g].Runs += part[g].Runs;
+    table[g].BestFitnessSum += part[g].BestFitnessSum;
+    table[g].FitnessSum += part[g].FitnessSum;
+  }
+}
+
 void AddGenerations(std::span<const RunRecord, NUM_RUNS> records, GenerationTable& table) noexcept {
   for (const RunRecord& record : records) {
     for (int g = 0; g < record.GenerationsBred; ++g) {
@@ -55,11 +63,7 @@ std::optional<Study> MergeStudies(std::vector<Study> parts, std::span<const std:
     for (std::size_t i = 0; i < parts[p].Executions.size(); ++i) {
       origins.push_back({parts[p].Executions[i].Seed, p, i});
     }
-    for (int g = 0; g < NUM_GENERATIONS; ++g) {
-      merged.Generations[g].Runs += parts[p].Generations[g].Runs;
-      merged.Generations[g].BestFitnessSum += parts[p].Generations[g].BestFitnessSum;
-      merged.Generations[g].FitnessSum += parts[p].Generations[g].FitnessSum;
-    }
+    AddTotals(parts[p].Generations, merged.Generations);
   }
   std::sort(origins.begin(), origins.end(), [](const Origin& x, const Origin& y) {
     return std::pair(x.Seed, x.Part) < std::pair(y.Seed, y.Part);

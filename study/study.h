@@ -53,6 +53,9 @@ struct Study {
 [[nodiscard]] ExecutionOutcome SummarizeExecution(std::uint32_t seed, int successCount,
                                                   std::span<const RunRecord, NUM_RUNS> records);
 
+// Adds `part`'s totals to `table`, generation by generation.
+void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept;
+
 // Adds every bred generation of every run to `table`.
 void AddGenerations(std::span<const RunRecord, NUM_RUNS> records, GenerationTable& table) noexcept;
 

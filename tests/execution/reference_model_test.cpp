@@ -351,7 +351,6 @@ void ReferenceModelTest::ReplayPasses(Console* console) {
   ASSERT_NE(state, nullptr);
   state->Ex.FileName = dir.File("out.txt");
   state->Ex.Random = SeededGenerator(GetParam().Seed, kernels);
-  state->Ex.Kernels = kernels;
 
   StartRun(*state, console);
   EXPECT_EQ(CodesOf(state->Current.Codes), NumbersOf(reference.Start, "population"));
