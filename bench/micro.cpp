@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "evaluation/evaluation.h"
 #include "evaluation/fitness_cases.h"
+#include "evaluation/kernel_table.h"
 #include "evaluation/scoring.h"
 #include "evaluation/validity.h"
 #include "genome/population.h"
@@ -32,7 +33,7 @@ void Kernels(benchmark::internal::Benchmark* benchmark) {
 // A block of 1280 draws, as the fitness cases take them.
 void BM_RangeMany(benchmark::State& state) {
   const int hi = static_cast<int>(state.range(1));
-  mux11::Generator random = mux11::SeededGenerator(1, KernelsOf(state));
+  mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(KernelsOf(state)));
   std::array<int, 1280> values;
   for (auto _ : state) {
     mux11::RangeMany(random, 0, hi, 0, values);
@@ -52,23 +53,25 @@ BENCHMARK(BM_RangeMany)->Apply(DrawKernels);
 
 void BM_EvaluateGeneration(benchmark::State& state) {
   const mux11::InstructionSet kernels = KernelsOf(state);
-  mux11::Generator random = mux11::SeededGenerator(1, kernels);
+  mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(kernels));
   auto codes = std::make_unique<mux11::Population>();
   mux11::CreateInitialPopulation(random, *codes);
   auto pass = std::make_unique<mux11::Generation>();
   std::array<std::uint16_t, mux11::POPULATION_SIZE> masks;
-  const mux11::HeapBlockMemory casos = mux11::ObtainBlock(mux11::HeapBlock::CasosFitness, {});
-  const mux11::HeapBlockMemory respostas = mux11::ObtainBlock(mux11::HeapBlock::Respostas, {});
+  const mux11::MemorySource memory = mux11::SystemMemory();
+  const mux11::HeapBlockMemory casos = mux11::ObtainBlock(memory, mux11::HeapBlock::CasosFitness);
+  const mux11::HeapBlockMemory respostas = mux11::ObtainBlock(memory, mux11::HeapBlock::Respostas);
   auto& cases = *mux11::PlaceInBlock<mux11::FitnessCases>(casos, mux11::HeapBlock::CasosFitness, 1);
   auto* rows = mux11::PlaceInBlock<mux11::GeneValues>(respostas, mux11::HeapBlock::Respostas,
                                                       mux11::POPULATION_SIZE);
   for (auto _ : state) {
-    pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid, kernels);
+    pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid,
+                                                    mux11::KernelsFor(kernels).TerminalMasks);
     mux11::DrawFitnessCases(random, cases);
     mux11::EvaluatePopulation(
         *codes, pass->Valid, cases,
         std::span<mux11::GeneValues, mux11::POPULATION_SIZE>(rows, mux11::POPULATION_SIZE),
-        pass->Outputs, kernels);
+        pass->Outputs, mux11::KernelsFor(kernels).Evaluate);
     const mux11::BestIndividual best =
         mux11::ScorePopulation(pass->Outputs, pass->Valid, cases, pass->Fitness);
     benchmark::DoNotOptimize(best);

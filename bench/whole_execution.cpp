@@ -18,7 +18,9 @@
 
 #include "core/generator.h"
 #include "core/kernels.h"
+#include "driver/console_program.h"
 #include "driver/execution.h"
+#include "evaluation/kernel_table.h"
 #include "report/results_file.h"
 
 namespace {
@@ -45,26 +47,26 @@ struct Timing {
 // One execution as the program runs it, answering "go on" at the prompt.
 Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
                      const std::filesystem::path& folder) {
-  auto state = mux11::NewExperimentState();
+  const mux11::MemorySource memory = mux11::SystemMemory();
+  const auto state = mux11::NewExperimentState(memory, seed, mux11::KernelsFor(kernels));
   if (!state) {
     std::fputs("out of memory\n", stderr);
     std::exit(1);
   }
-  state->Ex.Random = mux11::SeededGenerator(seed, kernels);
-  state->Ex.FileName = (folder / "results.txt").string();
   std::istringstream in("y\n");
   std::ostream out(nullptr);  // no buffer: every write is dropped
   mux11::Console console{in, out, out, false};
+  mux11::ConsoleProgram program{console, (folder / "results.txt").string(), {}};
   const auto start = std::chrono::steady_clock::now();
-  state->Ex.Results = mux11::OpenResultsFile(state->Ex.FileName);
-  bool written = mux11::WriteHeader(state->Ex.Results);
-  const mux11::ExecutionEnd end = mux11::RunAllRuns(*state, &console);
-  written = written && mux11::CloseResultsFile(state->Ex.Results);
+  program.Results = mux11::OpenResultsFile(program.FileName);
+  bool written = mux11::WriteHeader(program.Results);
+  const mux11::ExecutionEnd end = mux11::RunAllRuns(*state, mux11::ObserverOf(program));
+  written = written && mux11::CloseResultsFile(program.Results);
   const auto finish = std::chrono::steady_clock::now();
   if (end != mux11::ExecutionEnd::Completed || !written) {
     std::fputs("the execution did not complete\n", stderr);
   }
-  return {Seconds(finish - start), state->Ex.Random.Steps};
+  return {Seconds(finish - start), state->Whole.Random.Steps};
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 namespace mux11 {
 
-// 12 pairs; per pair a point p in 1..26, and the genes from p on are exchanged.
+// NUM_ONE_POINT_PARENTS / 2 pairs; per pair a point p in 1..NUM_GENES - 1, and
+// the genes from p on are exchanged.
 void RecombineOnePoint(Generator& random, Population& codes) noexcept;
 
-// 87 pairs; per pair a gene u in 0..26, and that one gene is exchanged.
+// NUM_GENE_RECOMBINATION_PARENTS / 2 pairs; per pair a gene u in
+// 0..NUM_GENES - 1, and that one gene is exchanged.
 void RecombineGenes(Generator& random, Population& codes) noexcept;
 
 }  // namespace mux11

@@ -6,10 +6,10 @@
 
 namespace mux11 {
 
-// Writes entry `generation`: the best fitness, the average, and the best
-// chromosome's symbols.
-void RecordGeneration(int generation, int bestFitness, double averageFitness,
-                      const Chromosome& best, RunRecord& record) noexcept;
+// Writes entry `generation`: the best fitness, the population's fitness sum
+// and the best chromosome.
+void RecordGeneration(int generation, int bestFitness, int fitnessSum, const Chromosome& best,
+                      RunRecord& record) noexcept;
 
 // For generation >= 1: individual 0 becomes the best chromosome recorded for
 // generation - 1. Nothing happens for generation 0.
@@ -18,7 +18,10 @@ void ReinsertElite(const RunRecord& record, int generation, Population& codes) n
 // True when any generation of the run recorded a perfect best.
 [[nodiscard]] bool RunSucceeded(const RunRecord& record) noexcept;
 
-// The first generation whose recorded best is perfect, or -1.
+// A run whose generation bests never scored MAX_FITNESS.
+inline constexpr int NO_SUCCESS = -1;
+
+// The first generation whose recorded best is perfect, or NO_SUCCESS.
 [[nodiscard]] int FirstSuccessGeneration(const RunRecord& record) noexcept;
 
 }  // namespace mux11

@@ -74,9 +74,9 @@ void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
   }
   // The new population is in spin order, built beside the old one.
   for (int k = 0; k < POPULATION_SIZE; ++k) {
-    scratch.Codes[k] = codes[selection.SelectedParents[k]];
+    scratch.NextCodes[k] = codes[selection.SelectedParents[k]];
   }
-  codes = scratch.Codes;
+  codes = scratch.NextCodes;
 }
 
 }  // namespace mux11

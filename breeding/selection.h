@@ -4,8 +4,8 @@
 #include <array>
 
 #include "breeding/statistics.h"
+#include "breeding/working.h"
 #include "core/generator.h"
-#include "core/records.h"
 
 namespace mux11 {
 

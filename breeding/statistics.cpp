@@ -7,7 +7,9 @@ FitnessStatistics ComputeFitnessStatistics(
     const std::array<double, POPULATION_SIZE>& fitness) noexcept {
   double sum = 0.0;
   for (const double value : fitness) sum += value;
-  FitnessStatistics statistics{sum * AVERAGING_FACTOR, 0.0};
+  // Whole numbers below 2^53 add up exactly in a double, so the sum is the
+  // integer it stands for.
+  FitnessStatistics statistics{static_cast<int>(sum), sum * AVERAGING_FACTOR, 0.0};
   if (statistics.Average == 0.0) return statistics;
   double relativeSum = 0.0;
   for (const double value : fitness) relativeSum += value / statistics.Average;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/records.h"
+#include "breeding/working.h"
 
 namespace mux11 {
 

@@ -35,7 +35,6 @@ struct DrawOutcome {
   std::uint64_t Steps;
 };
 
-DrawOutcome DrawPortable(const DrawRequest& request) noexcept;
 DrawOutcome DrawAvx512(const DrawRequest& request) noexcept;
 
 // Candidates are computed this many steps ahead at once.

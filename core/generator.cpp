@@ -37,7 +37,7 @@ DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> resu
                             static_cast<int>(results.size()),
                             statesAfter,
                             stepsAfter};
-  return generator.Kernels == InstructionSet::Avx512 ? DrawAvx512(request) : DrawPortable(request);
+  return generator.Draw(request);
 }
 
 }  // namespace
@@ -89,6 +89,16 @@ void FinishDrawsAhead(DrawsAhead& ahead) noexcept {
   }
   ahead.Taken = 0;
   ahead.Available = 0;
+}
+
+}  // namespace mux11
+
+namespace mux11 {
+
+DrawKernel DrawKernelFor(InstructionSet set) noexcept {
+  // Only AVX-512 filters a whole block of candidates in one register; below
+  // it the SSE2 kernel is the fastest there is.
+  return set == InstructionSet::Avx512 ? DrawAvx512 : DrawPortable;
 }
 
 }  // namespace mux11

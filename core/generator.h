@@ -19,18 +19,28 @@ inline constexpr int RAW_VALUE_SHIFT = 16;
 // With hi above this, Range takes no step and returns its fallback.
 inline constexpr int LARGEST_DRAWABLE_HI = 1 << RAW_VALUE_BITS;
 
+struct DrawRequest;
+struct DrawOutcome;
+// Computes a block of bounded draws many steps at a time (core/draw_kernels.h).
+using DrawKernel = DrawOutcome (*)(const DrawRequest& request) noexcept;
+// The kernel every x86-64 processor runs.
+DrawOutcome DrawPortable(const DrawRequest& request) noexcept;
+
+// The draw kernel for an instruction set the processor runs.
+[[nodiscard]] DrawKernel DrawKernelFor(InstructionSet set) noexcept;
+
 // A value, not a service: copying it is a snapshot of the sequence, and two
 // experiments with two generators never meet.
 struct Generator {
   std::uint32_t State = 1;  // 1 until seeded
   std::uint64_t Steps = 0;  // raw steps taken since seeding
-  // Which kernel computes steps ahead; every kernel takes the same steps.
-  InstructionSet Kernels = InstructionSet::Baseline;
+  // Computes steps ahead; every kernel takes the same steps.
+  DrawKernel Draw = DrawPortable;
 };
 
 [[nodiscard]] constexpr Generator SeededGenerator(std::uint32_t seed,
-                                                  InstructionSet kernels) noexcept {
-  return Generator{seed, 0, kernels};
+                                                  DrawKernel draw = DrawPortable) noexcept {
+  return Generator{seed, 0, draw};
 }
 
 // One step: bits 16 to 30 of the new state, a value in 0..32767.

@@ -19,15 +19,27 @@ std::string_view NameOf(HeapBlock block) noexcept {
   return "";
 }
 
-void HeapBlockRelease::operator()(std::byte* memory) const noexcept {
+namespace {
+
+std::byte* ObtainFromSystem(void*, MemoryUse, std::size_t bytes) noexcept {
+  return static_cast<std::byte*>(
+      ::operator new[](bytes, std::align_val_t{HEAP_BLOCK_ALIGNMENT}, std::nothrow));
+}
+
+void ReleaseToSystem(void*, MemoryUse, std::byte* memory) noexcept {
   ::operator delete[](memory, std::align_val_t{HEAP_BLOCK_ALIGNMENT});
 }
 
-HeapBlockMemory ObtainBlock(HeapBlock block, std::optional<HeapBlock> refused) noexcept {
-  if (refused == block) return HeapBlockMemory{};
-  void* memory =
-      ::operator new[](BytesOf(block), std::align_val_t{HEAP_BLOCK_ALIGNMENT}, std::nothrow);
-  return HeapBlockMemory{static_cast<std::byte*>(memory)};
+}  // namespace
+
+MemorySource SystemMemory() noexcept {
+  return MemorySource{ObtainFromSystem, ReleaseToSystem, nullptr};
+}
+
+HeapBlockMemory ObtainBlock(const MemorySource& source, HeapBlock block) noexcept {
+  const MemoryUse use = UseOf(block);
+  return HeapBlockMemory{source.Obtain(source.Context, use, BytesOf(block)),
+                         MemoryRelease{&source, use}};
 }
 
 }  // namespace mux11

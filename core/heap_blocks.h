@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -25,6 +24,19 @@ enum class HeapBlock : std::uint8_t {
   Respostas,            // 16-bit [POPULATION_SIZE][NUM_GENES][NUM_CASES]
 };
 inline constexpr int NUM_HEAP_BLOCKS = 4;
+
+// What memory is requested for: one of the heap blocks, or the state
+// records of the execution, requested once before anything runs.
+enum class MemoryUse : std::uint8_t {
+  NumMinTerminaisCrom = static_cast<std::uint8_t>(HeapBlock::NumMinTerminaisCrom),
+  NumMinTerminaisGene = static_cast<std::uint8_t>(HeapBlock::NumMinTerminaisGene),
+  CasosFitness = static_cast<std::uint8_t>(HeapBlock::CasosFitness),
+  Respostas = static_cast<std::uint8_t>(HeapBlock::Respostas),
+  StateRecords,
+};
+[[nodiscard]] constexpr MemoryUse UseOf(HeapBlock block) noexcept {
+  return static_cast<MemoryUse>(block);
+}
 
 inline constexpr std::array<std::size_t, NUM_HEAP_BLOCKS> HEAP_BLOCK_BYTES = {
     sizeof(std::int16_t) * POPULATION_SIZE * NUM_TERMINALS,
@@ -44,17 +56,37 @@ static_assert(HEAP_BLOCK_BYTES[3] == 2'160'000);
 // Blocks start on a cache line, so the phases can lay vectors into them.
 inline constexpr std::size_t HEAP_BLOCK_ALIGNMENT = 64;
 
-struct HeapBlockRelease {
-  void operator()(std::byte* memory) const noexcept;
+/*
+ * Where an execution's memory comes from: the heap blocks of every pass and
+ * the state records, requested once. The system serves the programs; a test
+ * hands the execution a source that refuses a chosen request, or one that
+ * logs every request and release with the generator's step count. Obtain
+ * returns `bytes` bytes on a HEAP_BLOCK_ALIGNMENT boundary, or null when the
+ * request is refused; Release takes back what Obtain gave.
+ */
+struct MemorySource {
+  std::byte* (*Obtain)(void* context, MemoryUse use, std::size_t bytes) noexcept;
+  void (*Release)(void* context, MemoryUse use, std::byte* memory) noexcept;
+  void* Context;  // handed to both, untouched
 };
-// A block held by the generation; reset() is the release point.
-using HeapBlockMemory = std::unique_ptr<std::byte[], HeapBlockRelease>;
 
-// Requests the block's bytes from the system; empty when refused. Never
-// throws and never prints: the driver reports a refusal. `refused` lets
-// tests refuse one chosen block.
-[[nodiscard]] HeapBlockMemory ObtainBlock(HeapBlock block,
-                                          std::optional<HeapBlock> refused) noexcept;
+// The system's heap.
+[[nodiscard]] MemorySource SystemMemory() noexcept;
+
+struct MemoryRelease {
+  const MemorySource* Source = nullptr;
+  MemoryUse Use = MemoryUse::StateRecords;
+  void operator()(std::byte* memory) const noexcept {
+    Source->Release(Source->Context, Use, memory);
+  }
+};
+// Memory held from a source; reset() is the release point.
+using HeapBlockMemory = std::unique_ptr<std::byte[], MemoryRelease>;
+
+// Requests the block's bytes from `source`; empty when refused. Never
+// throws and never prints: the driver reports a refusal. The source must
+// outlive the memory.
+[[nodiscard]] HeapBlockMemory ObtainBlock(const MemorySource& source, HeapBlock block) noexcept;
 
 }  // namespace mux11
 

@@ -1,47 +1,57 @@
 // The run and generation loops: every phase in its order, the heap blocks
-// requested and released at their points, and the decisions on the average.
+// requested and released at their points, the decisions on the average, and
+// each event told to the observer as it happens.
 #pragma once
 
 #include <memory>
-#include <span>
 
+#include "breeding/working.h"
 #include "core/records.h"
-#include "report/console.h"
+#include "driver/observer.h"
+#include "evaluation/kernel_table.h"
 
 namespace mux11 {
 
 // Everything one execution holds, for the driver to hand out piece by piece.
 struct ExperimentState {
-  Execution Ex;
+  Execution Whole;
   Run Current;
-  Generation Pass;
-  Scratch Work;
+  Generation Evaluated;
+  Breeding Selected;
+  Scratch Buffers;
+  KernelTable Kernels;
 };
 
-// A fresh state; null when the memory for it cannot be had (`refuse` lets
-// tests make it so). Never throws.
-[[nodiscard]] std::unique_ptr<ExperimentState> NewExperimentState(bool refuse = false) noexcept;
+struct StateRelease {
+  const MemorySource* Source = nullptr;
+  void operator()(ExperimentState* state) const noexcept;
+};
+using ExperimentStateMemory = std::unique_ptr<ExperimentState, StateRelease>;
+
+// A fresh state from `memory`, seeded with `seed`, running `kernels`; null
+// when the memory for it cannot be had. `memory` must outlive the state.
+[[nodiscard]] ExperimentStateMemory NewExperimentState(const MemorySource& memory,
+                                                       std::uint32_t seed,
+                                                       const KernelTable& kernels) noexcept;
 
 // The outcome of one pass through the current generation.
 enum class PassOutcome {
   Bred,         // bred; the generation index advanced
   Recreated,    // a new random population; the same generation again
   Extinct,      // every individual scored 0; the run is over
-  Stopped,      // the user declined to continue
-  OutOfMemory,  // a heap block was refused (already reported)
-  WriteFailed,  // a write to the results file failed
+  Stopped,      // the observer asked to stop
+  OutOfMemory,  // a heap block was refused (already told)
 };
 
-// Console output, prompts and the check of the results file at each new
-// population happen only with a console; without one, every answer is "go on".
-void StartRun(ExperimentState& state, Console* console) noexcept;
-[[nodiscard]] PassOutcome PassGeneration(ExperimentState& state, Console* console) noexcept;
+void StartRun(ExperimentState& state, const ExperimentObserver& observer) noexcept;
+[[nodiscard]] PassOutcome PassGeneration(ExperimentState& state,
+                                         const ExperimentObserver& observer) noexcept;
 
-enum class ExecutionEnd { Completed, Stopped, OutOfMemory, WriteFailed };
+enum class ExecutionEnd { Completed, Stopped, OutOfMemory };
 
-// All 100 runs from the present state; each finished run's record is copied
-// to `records` when it has room. The success count ends in state.Ex.
-[[nodiscard]] ExecutionEnd RunAllRuns(ExperimentState& state, Console* console,
-                                      std::span<RunRecord> records = {}) noexcept;
+// All NUM_RUNS runs from the present state. The success count ends in
+// state.Whole.
+[[nodiscard]] ExecutionEnd RunAllRuns(ExperimentState& state,
+                                      const ExperimentObserver& observer) noexcept;
 
 }  // namespace mux11

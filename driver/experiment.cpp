@@ -6,69 +6,71 @@
 #include <new>
 #include <ostream>
 
+#include "driver/console_program.h"
 #include "driver/execution.h"
 #include "driver/exit_status.h"
-#include "report/results_file.h"
 
 namespace mux11 {
 namespace {
 
 // A failed write ends the execution: the account in the file is incomplete
 // and must not look finished.
-int EndWithWriteFailure(Execution& ex, Console& console) {
-  ReportWriteFailure(console, ex.FileName, ex.Results.Error);
-  static_cast<void>(CloseResultsFile(ex.Results));
+int EndWithWriteFailure(ConsoleProgram& program) {
+  ReportWriteFailure(program.Terminal, program.FileName, program.Results.Error);
+  static_cast<void>(CloseResultsFile(program.Results));
   return EXIT_WRITE_FAILED;
 }
 
 // The early ends: the file is closed with what it holds.
-int EndStopped(Execution& ex, Console& console) {
-  if (!CloseResultsFile(ex.Results)) ReportWriteFailure(console, ex.FileName, ex.Results.Error);
+int EndStopped(ConsoleProgram& program) {
+  if (!CloseResultsFile(program.Results)) {
+    ReportWriteFailure(program.Terminal, program.FileName, program.Results.Error);
+  }
   return EXIT_STOPPED;
 }
 
-int Execute(const ExperimentSettings& settings, Console& console) {
-  std::unique_ptr<ExperimentState> state = NewExperimentState(settings.RefuseStateRecords);
+int Execute(const ExperimentSettings& settings, Console& console, const MemorySource& memory) {
+  const ExperimentStateMemory state =
+      NewExperimentState(memory, settings.Seed, KernelsFor(settings.Kernels));
   if (!state) {
     ReportStateOutOfMemory(console);
     return EXIT_STOPPED;
   }
-  Execution& ex = state->Ex;
-  ex.Random = SeededGenerator(settings.Seed, settings.Kernels);
-  ex.RefusedBlock = settings.RefusedBlock;
 
-  if (!AskFileName(console, ex.FileName)) {
+  ConsoleProgram program{console, {}, {}};
+  if (!AskFileName(console, program.FileName)) {
     console.Err << "\nmux11: the input ended before a results file name was given; "
                    "nothing was run.\n"
                 << std::flush;
     return EXIT_USAGE;
   }
-  ex.Results = OpenResultsFile(ex.FileName);
-  if (!ex.Results.Stream) ReportOpenFailure(console, ex.FileName);
-  if (!WriteHeader(ex.Results)) return EndWithWriteFailure(ex, console);
+  program.Results = OpenResultsFile(program.FileName);
+  if (!program.Results.Stream) ReportOpenFailure(console, program.FileName);
+  if (!WriteHeader(program.Results)) return EndWithWriteFailure(program);
 
-  switch (RunAllRuns(*state, &console)) {
+  switch (RunAllRuns(*state, ObserverOf(program))) {
     case ExecutionEnd::Stopped:
+      if (program.WriteFailed) return EndWithWriteFailure(program);
+      return EndStopped(program);
     case ExecutionEnd::OutOfMemory:
-      return EndStopped(ex, console);
-    case ExecutionEnd::WriteFailed:
-      return EndWithWriteFailure(ex, console);
+      return EndStopped(program);
     case ExecutionEnd::Completed:
       break;
   }
-  if (!WriteSuccessRate(ex.Results, static_cast<double>(ex.SuccessCount) * SUCCESS_RATE_FACTOR) ||
-      !CloseResultsFile(ex.Results)) {
-    return EndWithWriteFailure(ex, console);
+  const double successRate = static_cast<double>(state->Whole.SuccessCount) * SUCCESS_RATE_FACTOR;
+  if (!WriteSuccessRate(program.Results, successRate) || !CloseResultsFile(program.Results)) {
+    return EndWithWriteFailure(program);
   }
   return EXIT_COMPLETED;
 }
 
 }  // namespace
 
-int RunExperiment(const ExperimentSettings& settings, Console& console) noexcept {
+int RunExperiment(const ExperimentSettings& settings, Console& console,
+                  const MemorySource& memory) noexcept {
   int status = EXIT_STOPPED;
   try {
-    status = Execute(settings, console);
+    status = Execute(settings, console, memory);
   } catch (const std::bad_alloc&) {
     ReportStateOutOfMemory(console);
   } catch (const std::exception& failure) {

@@ -65,7 +65,8 @@ int Main(int argc, char** argv) {
     if (buffer != nullptr) std::setvbuf(stdout, buffer, _IOFBF, OUTPUT_BUFFER_BYTES);
   }
   mux11::Console console{std::cin, std::cout, std::cerr, terminal};
-  return mux11::RunExperiment(settings, console);
+  const mux11::MemorySource memory = mux11::SystemMemory();
+  return mux11::RunExperiment(settings, console, memory);
 }
 
 }  // namespace

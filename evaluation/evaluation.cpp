@@ -1,23 +1,7 @@
-// Evaluation: the kernel for the chosen instruction set, and the linking
-// tree on one individual.
+// The linking tree on one individual.
 #include "evaluation/evaluation.h"
 
-#include "evaluation/kernels.h"
-
 namespace mux11 {
-
-void EvaluatePopulation(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                        const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                        std::array<CaseBits, POPULATION_SIZE>& outputs,
-                        InstructionSet kernels) noexcept {
-  // The AVX2 kernel already holds a whole row in one register; processors
-  // with AVX-512 run it too.
-  if (kernels == InstructionSet::Baseline) {
-    EvaluatePortable(codes, valid, cases, respostas, outputs);
-  } else {
-    EvaluateAvx2(codes, valid, cases, respostas, outputs);
-  }
-}
 
 void LinkGenes(GeneValues& genes) noexcept {
   // Triple t writes row t; later triples of the level read from 3t + 3 on.

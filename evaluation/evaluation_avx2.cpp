@@ -6,6 +6,7 @@
 
 #include "evaluation/kernels.h"
 #include "evaluation/link_kernel.h"
+#include "evaluation/validity.h"
 
 namespace mux11 {
 
@@ -54,6 +55,8 @@ void TerminalMasksAvx2(const Population& codes,
     const unsigned high = orOfBytes(_mm256_shuffle_epi8(highTable, row));
     terminalMasks[i] = static_cast<std::uint16_t>(low | (high << 8));
   }
+  // The last row's whole-vector load would reach past the population.
+  terminalMasks[POPULATION_SIZE - 1] = TerminalsPresent(codes[POPULATION_SIZE - 1]);
 }
 
 }  // namespace mux11

@@ -8,6 +8,7 @@
 
 #include "core/records.h"
 #include "evaluation/evaluation.h"
+#include "evaluation/validity.h"
 
 namespace mux11 {
 
@@ -18,8 +19,7 @@ void EvaluateAvx2(const Population& codes, const std::array<bool, POPULATION_SIZ
                   const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
                   std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
 
-// The terminal masks of every row but the last, whose whole-vector load
-// would reach past the population.
+// The terminal masks by byte shuffles.
 void TerminalMasksAvx2(const Population& codes,
                        std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
 

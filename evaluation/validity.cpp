@@ -1,8 +1,6 @@
 // Terminal coverage by an 11-bit mask per chromosome.
 #include "evaluation/validity.h"
 
-#include "evaluation/kernels.h"
-
 namespace mux11 {
 
 std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept {
@@ -15,16 +13,16 @@ std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept {
   return static_cast<std::uint16_t>(((present[0] | present[1] | present[2]) >> 1) & ALL_TERMINALS);
 }
 
+void TerminalMasksPortable(const Population& codes,
+                           std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept {
+  for (int i = 0; i < POPULATION_SIZE; ++i) terminalMasks[i] = TerminalsPresent(codes[i]);
+}
+
 int CheckTerminalCoverage(const Population& codes,
                           std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,
                           std::array<bool, POPULATION_SIZE>& valid,
-                          InstructionSet kernels) noexcept {
-  int first = 0;
-  if (kernels != InstructionSet::Baseline) {
-    TerminalMasksAvx2(codes, terminalMasks);
-    first = POPULATION_SIZE - 1;
-  }
-  for (int i = first; i < POPULATION_SIZE; ++i) terminalMasks[i] = TerminalsPresent(codes[i]);
+                          TerminalMaskKernel masks) noexcept {
+  masks(codes, terminalMasks);
   int validCount = 0;
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     valid[i] = terminalMasks[i] == ALL_TERMINALS;

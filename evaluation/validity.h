@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "core/kernels.h"
 #include "core/records.h"
 
 namespace mux11 {
@@ -15,11 +14,17 @@ namespace mux11 {
 inline constexpr std::uint16_t ALL_TERMINALS = (1u << NUM_TERMINALS) - 1u;
 [[nodiscard]] std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept;
 
-// Fills `terminalMasks` (the presence table) and `valid`; returns the number
-// of valid individuals.
+// Fills the presence table: TerminalsPresent of every chromosome.
+using TerminalMaskKernel = void (*)(
+    const Population& codes, std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
+void TerminalMasksPortable(const Population& codes,
+                           std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
+
+// Fills `terminalMasks` (the presence table) by the execution's kernel, and
+// `valid`; returns the number of valid individuals.
 [[nodiscard]] int CheckTerminalCoverage(const Population& codes,
                                         std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,
                                         std::array<bool, POPULATION_SIZE>& valid,
-                                        InstructionSet kernels = InstructionSet::Baseline) noexcept;
+                                        TerminalMaskKernel masks = TerminalMasksPortable) noexcept;
 
 }  // namespace mux11

@@ -9,11 +9,4 @@ ChromosomeSymbols SymbolsOf(const Chromosome& codes) noexcept {
   return symbols;
 }
 
-void MapSymbolsToCodes(const ChromosomeSymbols& symbols, Chromosome& codes) noexcept {
-  for (int j = 0; j < NUM_GENES; ++j) {
-    const std::uint8_t code = CodeOfSymbol(symbols[j]);
-    if (code != NO_CODE) codes[j] = code;
-  }
-}
-
 }  // namespace mux11

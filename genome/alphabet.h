@@ -11,6 +11,9 @@
 
 namespace mux11 {
 
+// A chromosome as its NUM_GENES symbols, with no terminator.
+using ChromosomeSymbols = std::array<char, NUM_GENES>;
+
 // The code of a symbol is its index plus 1; code 0 names no symbol.
 inline constexpr std::string_view TERMINAL_SYMBOLS = "abc12345678";
 static_assert(TERMINAL_SYMBOLS.size() == NUM_TERMINALS);
@@ -29,9 +32,5 @@ inline constexpr std::uint8_t NO_CODE = 0;
 
 // The symbols of a chromosome.
 [[nodiscard]] ChromosomeSymbols SymbolsOf(const Chromosome& codes) noexcept;
-
-// Rebuilds `codes` from `symbols`; a gene whose symbol is no terminal keeps
-// its code.
-void MapSymbolsToCodes(const ChromosomeSymbols& symbols, Chromosome& codes) noexcept;
 
 }  // namespace mux11

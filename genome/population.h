@@ -6,8 +6,8 @@
 
 namespace mux11 {
 
-// Draws every gene's code from 1 to 11, individual by individual and gene by
-// gene: exactly 6750 draws.
+// Draws every gene's code from 1 to NUM_TERMINALS, individual by individual
+// and gene by gene: exactly POPULATION_GENES draws.
 void CreateInitialPopulation(Generator& random, Population& codes) noexcept;
 
 }  // namespace mux11

@@ -113,7 +113,8 @@ bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept {
 }
 
 bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
-                        const ChromosomeSymbols& solution) noexcept {
+                        const Chromosome& solution) noexcept {
+  const ChromosomeSymbols symbols = SymbolsOf(solution);
   // The column heading is the terminals in field order and one blank.
   char heading[NUM_TERMINALS + 2];
   for (int t = 0; t < NUM_TERMINALS; ++t) heading[t] = TERMINAL_SYMBOLS[t];
@@ -133,7 +134,7 @@ bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
                 "Your solution with maximum fitness %d:", MAX_FITNESS);
   return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
          WriteLines(file, {fitnessLine, "", "Expression Tree: "}) && WriteTreeLevels(file) &&
-         WriteLine(file, std::string_view(solution.data(), solution.size())) &&
+         WriteLine(file, std::string_view(symbols.data(), symbols.size())) &&
          WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
 }
 

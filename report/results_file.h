@@ -5,11 +5,22 @@
 // and count as done.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/records.h"
 
 namespace mux11 {
+
+struct FileClose {
+  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+// The results file. Writes to a file that could not be opened are dropped.
+struct ResultsFile {
+  std::unique_ptr<std::FILE, FileClose> Stream;  // null when it could not be opened
+  int Error = 0;  // errno of the first failed write or close; 0 while all went well
+};
 
 // Opens `name` for appending; Stream stays null when it cannot be opened.
 [[nodiscard]] ResultsFile OpenResultsFile(const std::string& name) noexcept;
@@ -21,9 +32,9 @@ namespace mux11 {
 [[nodiscard]] bool WriteExclusion(ResultsFile& file) noexcept;
 [[nodiscard]] bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept;
 
-// The generation's fitness cases and the solution's 27 symbols: 175 lines.
+// The generation's fitness cases and the solution's symbols: 175 lines.
 [[nodiscard]] bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
-                                      const ChromosomeSymbols& solution) noexcept;
+                                      const Chromosome& solution) noexcept;
 
 // Closes the file; false when the close reports a failed write.
 [[nodiscard]] bool CloseResultsFile(ResultsFile& file) noexcept;

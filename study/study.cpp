@@ -21,10 +21,9 @@ ExecutionOutcome SummarizeExecution(std::uint32_t seed, int successCount,
     RunOutcome& run = execution.Runs[r];
     run.FirstSuccessGeneration = FirstSuccessGeneration(records[r]);
     if (run.FirstSuccessGeneration == NO_SUCCESS) continue;
-    run.Chromosome = records[r].GenerationBestChromosome[run.FirstSuccessGeneration];
-    Chromosome codes{};
-    MapSymbolsToCodes(run.Chromosome, codes);
-    run.TrueMultiplexer = ComputesMultiplexer(codes);
+    const Chromosome& best = records[r].BestChromosome[run.FirstSuccessGeneration];
+    run.Chromosome = SymbolsOf(best);
+    run.TrueMultiplexer = ComputesMultiplexer(best);
   }
   return execution;
 }
@@ -42,10 +41,8 @@ void AddGenerations(std::span<const RunRecord, NUM_RUNS> records, GenerationTabl
     for (int g = 0; g < record.GenerationsBred; ++g) {
       GenerationTotals& totals = table[g];
       ++totals.Runs;
-      totals.BestFitnessSum += std::llround(record.GenerationBestFitness[g]);
-      // The average is the whole-number fitness sum times 0.004; the sum is
-      // at most 400 000, so rounding gives it back exactly.
-      totals.FitnessSum += std::llround(record.GenerationAverageFitness[g] * POPULATION_SIZE);
+      totals.BestFitnessSum += record.BestFitness[g];
+      totals.FitnessSum += record.FitnessSum[g];
     }
   }
 }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "breeding/record.h"
 #include "core/constants.h"
 #include "core/records.h"
+#include "genome/alphabet.h"
 
 namespace mux11 {
-
-inline constexpr int NO_SUCCESS = -1;
 
 // One run as runs.csv shows it.
 struct RunOutcome {

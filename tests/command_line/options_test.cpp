@@ -10,6 +10,7 @@
 #include "driver/experiment.h"
 #include "support/files.h"
 #include "support/memory_console.h"
+#include "support/memory_sources.h"
 
 namespace mux11 {
 namespace {
@@ -139,8 +140,9 @@ TEST(Options, RefusedStateRecordsStopWithAMessage) {
   test::MemoryConsole console(file + "\n");
   ExperimentSettings settings;
   settings.Seed = 20261213;
-  settings.RefuseStateRecords = true;
-  EXPECT_EQ(RunExperiment(settings, console.View), EXIT_STOPPED);
+  test::RefusingMemory refusing{MemoryUse::StateRecords};
+  const MemorySource memory = test::RefusingSource(refusing);
+  EXPECT_EQ(RunExperiment(settings, console.View, memory), EXIT_STOPPED);
   EXPECT_NE(console.Err.str().find("out of memory"), std::string::npos) << console.Err.str();
   EXPECT_EQ(console.Out.str().find("Run N: 0"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(file));

@@ -129,8 +129,7 @@ TEST(DeterminismTest, UnattendedExecutionCountsTheAccountsSuccesses) {
   const int generation = FirstSuccessGeneration(records[firstSuccessfulRun]);
   EXPECT_EQ(generation, prompt.Generation);
   ASSERT_GE(generation, 0);
-  EXPECT_EQ(SymbolString(records[firstSuccessfulRun].GenerationBestChromosome[generation]),
-            solution);
+  EXPECT_EQ(SymbolString(records[firstSuccessfulRun].BestChromosome[generation]), solution);
 }
 
 }  // namespace

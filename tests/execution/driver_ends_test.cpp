@@ -12,6 +12,7 @@
 #include "driver/experiment.h"
 #include "execution/transcripts.h"
 #include "support/files.h"
+#include "support/memory_sources.h"
 #include "support/texts.h"
 
 namespace mux11::test {
@@ -36,9 +37,10 @@ TEST_P(RefusedBlockTest, StopsWithTheBlocksMessage) {
   const HeapBlock block = GetParam().Block;
   TempDir dir;
   const std::string name = dir.File("out.txt");
-  ExperimentSettings settings = AccountSettings(InstructionSet::Baseline);
-  settings.RefusedBlock = block;
-  const Transcript transcript = RunOnConsole(settings, name + "\ny\n");
+  RefusingMemory refusing{UseOf(block)};
+  const MemorySource memory = RefusingSource(refusing);
+  const Transcript transcript =
+      RunOnConsole(AccountSettings(InstructionSet::Baseline), name + "\ny\n", memory);
   EXPECT_EQ(transcript.Status, EXIT_STOPPED);
   EXPECT_EQ(transcript.Out, std::string(FILE_NAME_PROMPT) + RunLine(0) + GenerationLine(0) +
                                 std::string(OutOfMemoryMessage(block)));
@@ -61,9 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Blocks, RefusedBlockTest,
 TEST(StateRecordsTest, RefusedStateStopsWithAMessage) {
   TempDir dir;
   const std::string name = dir.File("out.txt");
-  ExperimentSettings settings = AccountSettings(InstructionSet::Baseline);
-  settings.RefuseStateRecords = true;
-  const Transcript transcript = RunOnConsole(settings, name + "\ny\n");
+  RefusingMemory refusing{MemoryUse::StateRecords};
+  const MemorySource memory = RefusingSource(refusing);
+  const Transcript transcript =
+      RunOnConsole(AccountSettings(InstructionSet::Baseline), name + "\ny\n", memory);
   EXPECT_EQ(transcript.Status, EXIT_STOPPED);
   EXPECT_NE(transcript.Err, "");
   EXPECT_EQ(transcript.Out.find(RunLine(0)), std::string::npos) << "no run started";

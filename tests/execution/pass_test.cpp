@@ -13,48 +13,57 @@
 #include "core/constants.h"
 #include "core/generator.h"
 #include "core/records.h"
+#include "driver/console_program.h"
 #include "driver/execution.h"
+#include "evaluation/kernel_table.h"
 #include "genome/alphabet.h"
 #include "genome/population.h"
 #include "report/results_file.h"
 #include "support/chromosomes.h"
 #include "support/files.h"
 #include "support/memory_console.h"
+#include "support/memory_sources.h"
 #include "support/model_draws.h"
+#include "support/recording_observer.h"
 #include "support/texts.h"
 
 namespace mux11::test {
 namespace {
-
-ChromosomeSymbols SymbolsFrom(std::string_view text) {
-  ChromosomeSymbols symbols{};
-  std::copy_n(text.begin(), NUM_GENES, symbols.begin());
-  return symbols;
-}
 
 // An execution in the middle of run 0, with its results file open in a
 // folder of its own and a console that has `typed` as its input.
 class PassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state = NewExperimentState();
     ASSERT_NE(state, nullptr);
-    state->Ex.FileName = dir.File("results.txt");
-    state->Ex.Results = OpenResultsFile(state->Ex.FileName);
-    ASSERT_NE(state->Ex.Results.Stream, nullptr);
+    fileName = dir.File("results.txt");
+    results = OpenResultsFile(fileName);
+    ASSERT_NE(results.Stream, nullptr);
   }
 
   void Seed(std::uint32_t seed) {
-    state->Ex.Random = SeededGenerator(seed, InstructionSet::Baseline);
+    state->Whole.Random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
+  }
+
+  // One pass, watched by the console program on `console`.
+  PassOutcome Pass(MemoryConsole& console) {
+    ConsoleProgram program{console.View, fileName, std::move(results)};
+    const PassOutcome outcome = PassGeneration(*state, ObserverOf(program));
+    results = std::move(program.Results);
+    return outcome;
   }
 
   std::string Results() {
-    state->Ex.Results.Stream.reset();  // closed, so everything written is in the file
-    return ReadFileBytes(state->Ex.FileName);
+    results.Stream.reset();  // closed, so everything written is in the file
+    return ReadFileBytes(fileName);
   }
 
   TempDir dir;
-  std::unique_ptr<ExperimentState> state;
+  std::string fileName;
+  ResultsFile results;
+  const MemorySource memory = SystemMemory();
+  const ExperimentStateMemory state =
+      NewExperimentState(memory, 1, KernelsFor(InstructionSet::Baseline));
 };
 
 // No chromosome holds all 11 terminals: a new population replaces it and is
@@ -63,25 +72,25 @@ class PassTest : public ::testing::Test {
 TEST_F(PassTest, NoValidIndividualRecreatesWithoutDrawingCases) {
   for (const int generation : {0, 3}) {
     MemoryConsole console;
-    state->Current.Codes = PopulationOf(std::string(NUM_GENES, 'a'));
-    state->Current.Record.GenerationBestChromosome.fill(SymbolsFrom(std::string(NUM_GENES, 'a')));
+    state->Current.Individuals = PopulationOf(std::string(NUM_GENES, 'a'));
+    state->Current.Record.BestChromosome.fill(ChromosomeOf(std::string(NUM_GENES, 'a')));
     state->Current.GenerationIndex = generation;
     Seed(31);
-    ModelDraws model(state->Ex.Random);
+    ModelDraws model(state->Whole.Random);
 
-    EXPECT_EQ(PassGeneration(*state, &console.View), PassOutcome::Recreated);
+    EXPECT_EQ(Pass(console), PassOutcome::Recreated);
     EXPECT_EQ(state->Current.GenerationIndex, generation);
-    for (const Chromosome& chromosome : state->Current.Codes) {
+    for (const Chromosome& chromosome : state->Current.Individuals) {
       for (const std::uint8_t code : chromosome) {
         ASSERT_EQ(code, model.Range(1, NUM_TERMINALS, 0)) << "generation " << generation;
       }
     }
-    EXPECT_EQ(state->Ex.Random.State, model.State()) << "generation " << generation;
-    EXPECT_EQ(state->Ex.Random.Steps, model.Steps()) << "generation " << generation;
-    EXPECT_EQ(state->Current.Record.GenerationBestFitness[generation], 0.0);
+    EXPECT_EQ(state->Whole.Random.State, model.State()) << "generation " << generation;
+    EXPECT_EQ(state->Whole.Random.Steps, model.Steps()) << "generation " << generation;
+    EXPECT_EQ(state->Current.Record.BestFitness[generation], 0);
 
-    state->Current.Codes = PopulationOf(std::string(NUM_GENES, 'a'));
-    EXPECT_EQ(PassGeneration(*state, &console.View), PassOutcome::Recreated);
+    state->Current.Individuals = PopulationOf(std::string(NUM_GENES, 'a'));
+    EXPECT_EQ(Pass(console), PassOutcome::Recreated);
     EXPECT_EQ(console.Out.str(), GenerationLine(generation) + GenerationLine(generation));
     EXPECT_EQ(console.Err.str(), "");
   }
@@ -92,17 +101,19 @@ TEST_F(PassTest, NoValidIndividualRecreatesWithoutDrawingCases) {
 // recorded for g - 1 when it is scored.
 TEST_F(PassTest, EliteIsIndividualZeroWhenScored) {
   Seed(7);
-  state->Current.Codes = PopulationOf(std::string(NUM_GENES, 'b'));
-  state->Current.Record.GenerationBestChromosome[4] = SymbolsFrom(PERFECT_MULTIPLEXER);
+  state->Current.Individuals = PopulationOf(std::string(NUM_GENES, 'b'));
+  state->Current.Record.BestChromosome[4] = ChromosomeOf(PERFECT_MULTIPLEXER);
   state->Current.GenerationIndex = 5;
-  state->Ex.SolutionReported = true;  // no report, no question
-  EXPECT_EQ(PassGeneration(*state, nullptr), PassOutcome::Bred);
-  EXPECT_EQ(state->Pass.ValidCount, 1);
-  EXPECT_EQ(state->Pass.Fitness[0], 1600.0);
-  for (int i = 1; i < POPULATION_SIZE; ++i) ASSERT_EQ(state->Pass.Fitness[i], 0.0);
-  EXPECT_EQ(state->Pass.BestIndex, 0);
-  EXPECT_EQ(state->Current.Record.GenerationBestFitness[5], 1600.0);
-  EXPECT_EQ(SymbolString(state->Current.Record.GenerationBestChromosome[5]), PERFECT_MULTIPLEXER);
+  state->Whole.PerfectSeen = true;  // no report, no question
+  MemoryConsole console;
+  EXPECT_EQ(Pass(console), PassOutcome::Bred);
+  EXPECT_EQ(state->Evaluated.ValidCount, 1);
+  EXPECT_EQ(state->Evaluated.Fitness[0], 1600.0);
+  for (int i = 1; i < POPULATION_SIZE; ++i) ASSERT_EQ(state->Evaluated.Fitness[i], 0.0);
+  EXPECT_EQ(state->Evaluated.BestIndex, 0);
+  EXPECT_EQ(state->Current.Record.BestFitness[5], 1600);
+  EXPECT_EQ(state->Current.Record.FitnessSum[5], 1600);
+  EXPECT_EQ(SymbolString(state->Current.Record.BestChromosome[5]), PERFECT_MULTIPLEXER);
   EXPECT_EQ(state->Current.GenerationIndex, 6);
 }
 
@@ -144,23 +155,22 @@ class FirstSolutionPassTest : public PassTest, public ::testing::WithParamInterf
 // any other answer lets it breed.
 TEST_P(FirstSolutionPassTest, ReportsOnceAndAsks) {
   Seed(99);
-  CreateInitialPopulation(state->Ex.Random, state->Current.Codes);
-  state->Current.Codes[123] = ChromosomeOf(PERFECT_MULTIPLEXER);
-  const std::vector<std::string> caseLines = ModelCaseLines(state->Ex.Random);
+  CreateInitialPopulation(state->Whole.Random, state->Current.Individuals);
+  state->Current.Individuals[123] = ChromosomeOf(PERFECT_MULTIPLEXER);
+  const std::vector<std::string> caseLines = ModelCaseLines(state->Whole.Random);
   MemoryConsole console(GetParam().Typed);
 
-  EXPECT_EQ(PassGeneration(*state, &console.View),
-            GetParam().Stops ? PassOutcome::Stopped : PassOutcome::Bred);
-  EXPECT_TRUE(state->Ex.SolutionReported);
-  EXPECT_EQ(state->Pass.BestIndex, 123);
+  EXPECT_EQ(Pass(console), GetParam().Stops ? PassOutcome::Stopped : PassOutcome::Bred);
+  EXPECT_TRUE(state->Whole.PerfectSeen);
+  EXPECT_EQ(state->Evaluated.BestIndex, 123);
   EXPECT_EQ(console.Out.str(), GenerationLine(0) + std::string(CONTINUE_PROMPT));
   EXPECT_EQ(Results(), FirstSolutionReport(caseLines, PERFECT_MULTIPLEXER));
   if (GetParam().Stops) {
     EXPECT_EQ(state->Current.GenerationIndex, 0);
-    EXPECT_EQ(state->Current.Record.GenerationBestFitness[0], 0.0);
+    EXPECT_EQ(state->Current.Record.BestFitness[0], 0);
   } else {
     EXPECT_EQ(state->Current.GenerationIndex, 1);
-    EXPECT_EQ(state->Current.Record.GenerationBestFitness[0], 1600.0);
+    EXPECT_EQ(state->Current.Record.BestFitness[0], 1600);
   }
 }
 
@@ -177,12 +187,12 @@ INSTANTIATE_TEST_SUITE_P(Replies, FirstSolutionPassTest,
 // nothing and ask nothing.
 TEST_F(PassTest, SecondPerfectIndividualIsNotReported) {
   Seed(99);
-  CreateInitialPopulation(state->Ex.Random, state->Current.Codes);
-  state->Current.Codes[5] = ChromosomeOf(PERFECT_MULTIPLEXER);
-  state->Ex.SolutionReported = true;
+  CreateInitialPopulation(state->Whole.Random, state->Current.Individuals);
+  state->Current.Individuals[5] = ChromosomeOf(PERFECT_MULTIPLEXER);
+  state->Whole.PerfectSeen = true;
   MemoryConsole console("n\n");
-  EXPECT_EQ(PassGeneration(*state, &console.View), PassOutcome::Bred);
-  EXPECT_EQ(state->Pass.BestFitness, MAX_FITNESS);
+  EXPECT_EQ(Pass(console), PassOutcome::Bred);
+  EXPECT_EQ(state->Evaluated.BestFitness, MAX_FITNESS);
   EXPECT_EQ(console.Out.str(), GenerationLine(0));
   EXPECT_EQ(console.Unread(), "n\n");
   EXPECT_EQ(Results(), "");
@@ -191,25 +201,85 @@ TEST_F(PassTest, SecondPerfectIndividualIsNotReported) {
 // A run starts announced, with its record cleared and a new population drawn
 // from where the generator stands.
 TEST_F(PassTest, StartRunAnnouncesAndClearsTheRun) {
-  state->Ex.RunIndex = 42;
+  state->Whole.RunIndex = 42;
   state->Current.GenerationIndex = NUM_GENERATIONS;
-  state->Current.Record.GenerationBestFitness.fill(1600.0);
-  state->Current.Record.GenerationAverageFitness.fill(800.0);
-  state->Current.Record.GenerationBestChromosome.fill(SymbolsFrom(PERFECT_MULTIPLEXER));
+  state->Current.Record.BestFitness.fill(1600);
+  state->Current.Record.FitnessSum.fill(200000);
+  state->Current.Record.BestChromosome.fill(ChromosomeOf(PERFECT_MULTIPLEXER));
   state->Current.Record.GenerationsBred = NUM_GENERATIONS;
   Seed(1);
   MemoryConsole console;
-  StartRun(*state, &console.View);
+  ConsoleProgram program{console.View, fileName, std::move(results)};
+  StartRun(*state, ObserverOf(program));
   EXPECT_EQ(console.Out.str(), RunLine(42));
   EXPECT_EQ(state->Current.GenerationIndex, 0);
-  EXPECT_EQ(state->Current.Codes, ModelPopulation(1));
-  EXPECT_EQ(SymbolString(state->Current.Codes[0]).substr(0, 10), "21bc88323a");
+  EXPECT_EQ(state->Current.Individuals, ModelPopulation(1));
+  EXPECT_EQ(SymbolString(state->Current.Individuals[0]).substr(0, 10), "21bc88323a");
   const RunRecord& record = state->Current.Record;
   EXPECT_EQ(record.GenerationsBred, 0);
   for (int g = 0; g < NUM_GENERATIONS; ++g) {
-    ASSERT_EQ(record.GenerationBestFitness[g], 0.0);
-    ASSERT_EQ(record.GenerationAverageFitness[g], 0.0);
-    ASSERT_EQ(record.GenerationBestChromosome[g], ChromosomeSymbols{});
+    ASSERT_EQ(record.BestFitness[g], 0);
+    ASSERT_EQ(record.FitnessSum[g], 0);
+    ASSERT_EQ(record.BestChromosome[g], Chromosome{});
+  }
+}
+
+// Every heap block of a pass is requested with its size at its point, and
+// released at its point: the presence tables around validity, in the order
+// they came; the fitness cases before their draws; the evaluation's block
+// after them, and both released once scoring and the first-solution step
+// are done. The state records come first, once.
+TEST(PassMemoryTest, BlocksRequestedAndReleasedAtTheirPoints) {
+  RecordingMemory recording;
+  const MemorySource memory = RecordingSource(recording);
+  const ExperimentStateMemory state =
+      NewExperimentState(memory, 20261213, KernelsFor(InstructionSet::Baseline));
+  ASSERT_NE(state, nullptr);
+  recording.Random = &state->Whole.Random;
+  RecordingObserver observer;
+  StartRun(*state, ObserverOf(observer));
+  const std::uint64_t start = state->Whole.Random.Steps;
+  ModelDraws cases(state->Whole.Random);
+  int previous = 0;
+  for (int k = 0; k < NUM_CASES * NUM_DATA_INPUTS; ++k) previous = cases.Range(0, 1, previous);
+  const std::uint64_t drawn = cases.Steps();
+
+  ASSERT_EQ(PassGeneration(*state, ObserverOf(observer)), PassOutcome::Bred);
+  const auto obtained = [](HeapBlock block, std::uint64_t steps) {
+    return MemoryEvent{true, UseOf(block), BytesOf(block), steps};
+  };
+  const auto released = [](HeapBlock block, std::uint64_t steps) {
+    return MemoryEvent{false, UseOf(block), 0, steps};
+  };
+  const std::vector<MemoryEvent> expected = {
+      {true, MemoryUse::StateRecords, sizeof(ExperimentState), 0},
+      obtained(HeapBlock::NumMinTerminaisCrom, start),
+      obtained(HeapBlock::NumMinTerminaisGene, start),
+      released(HeapBlock::NumMinTerminaisCrom, start),
+      released(HeapBlock::NumMinTerminaisGene, start),
+      obtained(HeapBlock::CasosFitness, start),
+      obtained(HeapBlock::Respostas, drawn),
+      released(HeapBlock::Respostas, drawn),
+      released(HeapBlock::CasosFitness, drawn),
+  };
+  EXPECT_EQ(recording.Events, expected);
+  EXPECT_EQ(observer.Events, (std::vector<std::string>{"run 0", "population", "generation 0"}));
+}
+
+// A refused block is told to the observer and ends the pass; nothing after
+// it is requested.
+TEST(PassMemoryTest, RefusedBlockEndsThePass) {
+  for (const HeapBlock block : {HeapBlock::NumMinTerminaisCrom, HeapBlock::NumMinTerminaisGene,
+                                HeapBlock::CasosFitness, HeapBlock::Respostas}) {
+    RefusingMemory refusing{UseOf(block)};
+    const MemorySource memory = RefusingSource(refusing);
+    const ExperimentStateMemory state =
+        NewExperimentState(memory, 20261213, KernelsFor(InstructionSet::Baseline));
+    ASSERT_NE(state, nullptr);
+    RecordingObserver observer;
+    EXPECT_EQ(RunAllRuns(*state, ObserverOf(observer)), ExecutionEnd::OutOfMemory);
+    EXPECT_EQ(observer.Events, (std::vector<std::string>{"run 0", "population", "generation 0",
+                                                         "refused " + std::string(NameOf(block))}));
   }
 }
 

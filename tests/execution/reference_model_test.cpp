@@ -28,9 +28,11 @@
 #include "core/heap_blocks.h"
 #include "core/kernels.h"
 #include "core/records.h"
+#include "driver/console_program.h"
 #include "driver/execution.h"
 #include "evaluation/evaluation.h"
 #include "evaluation/fitness_cases.h"
+#include "evaluation/kernel_table.h"
 #include "evaluation/scoring.h"
 #include "evaluation/validity.h"
 #include "genome/population.h"
@@ -38,6 +40,7 @@
 #include "support/instruction_sets.h"
 #include "support/memory_console.h"
 #include "support/model_draws.h"
+#include "support/recording_observer.h"
 #include "support/texts.h"
 
 namespace mux11::test {
@@ -153,8 +156,9 @@ void PrintTo(const ReferenceCase& reference, std::ostream* os) {
 struct PhaseState {
   Generator Random;
   Run Current;
-  Generation Pass;
-  Scratch Work;
+  Generation Evaluated;
+  Breeding Selected;
+  Scratch Buffers;
 };
 
 class ReferenceModelTest : public ::testing::TestWithParam<ReferenceCase> {
@@ -197,7 +201,7 @@ class ReferenceModelTest : public ::testing::TestWithParam<ReferenceCase> {
 
   void GenerationPhaseByPhase(PhaseState& state, const Record& expected, int g);
   void ReplayPhaseByPhase();
-  void ReplayPasses(Console* console);
+  void ReplayPasses(const ExperimentObserver& observer);
 
   InstructionSet kernels = InstructionSet::Baseline;
   ReferenceRun reference;
@@ -207,25 +211,28 @@ class ReferenceModelTest : public ::testing::TestWithParam<ReferenceCase> {
 // result can be compared, each heap block obtained where the driver obtains it.
 void ReferenceModelTest::GenerationPhaseByPhase(PhaseState& state, const Record& expected, int g) {
   Generator& random = state.Random;
-  Population& codes = state.Current.Codes;
-  Generation& pass = state.Pass;
+  Population& codes = state.Current.Individuals;
+  Generation& pass = state.Evaluated;
   ReinsertElite(state.Current.Record, g, codes);
+  const KernelTable table = KernelsFor(kernels);
+  const MemorySource memory = SystemMemory();
 
   {
-    const HeapBlockMemory crom = ObtainBlock(HeapBlock::NumMinTerminaisCrom, std::nullopt);
+    const HeapBlockMemory crom = ObtainBlock(memory, HeapBlock::NumMinTerminaisCrom);
     ASSERT_NE(crom, nullptr);
     std::uint16_t* masks =
         PlaceInBlock<std::uint16_t>(crom, HeapBlock::NumMinTerminaisCrom, POPULATION_SIZE);
     ASSERT_NE(masks, nullptr);
     pass.ValidCount = CheckTerminalCoverage(
-        codes, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE), pass.Valid);
+        codes, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE), pass.Valid,
+        table.TerminalMasks);
   }
   EXPECT_EQ(pass.ValidCount, NumberOf(expected, "valid")) << "generation " << g;
   int flagged = 0;
   for (bool valid : pass.Valid) flagged += valid;
   EXPECT_EQ(flagged, pass.ValidCount) << "generation " << g;
 
-  const HeapBlockMemory casos = ObtainBlock(HeapBlock::CasosFitness, std::nullopt);
+  const HeapBlockMemory casos = ObtainBlock(memory, HeapBlock::CasosFitness);
   ASSERT_NE(casos, nullptr);
   FitnessCases* cases = PlaceInBlock<FitnessCases>(casos, HeapBlock::CasosFitness, 1);
   ASSERT_NE(cases, nullptr);
@@ -236,35 +243,37 @@ void ReferenceModelTest::GenerationPhaseByPhase(PhaseState& state, const Record&
   }
 
   {
-    const HeapBlockMemory respostas = ObtainBlock(HeapBlock::Respostas, std::nullopt);
+    const HeapBlockMemory respostas = ObtainBlock(memory, HeapBlock::Respostas);
     ASSERT_NE(respostas, nullptr);
     GeneValues* rows =
         PlaceInBlock<GeneValues>(respostas, HeapBlock::Respostas, RESPOSTAS_INDIVIDUALS);
     ASSERT_NE(rows, nullptr);
     EvaluatePopulation(codes, pass.Valid, *cases,
                        std::span<GeneValues, POPULATION_SIZE>(rows, POPULATION_SIZE), pass.Outputs,
-                       kernels);
+                       table.Evaluate);
   }
   const BestIndividual best = ScorePopulation(pass.Outputs, pass.Valid, *cases, pass.Fitness);
   pass.BestIndex = best.Index;
   pass.BestFitness = best.Fitness;
   CheckScores(pass, best, expected, g);
 
-  pass.Statistics = ComputeFitnessStatistics(pass.Fitness);
-  CheckStatistics(pass.Statistics, expected, g);
-  ASSERT_GT(pass.Statistics.Average, 0.0);
+  Breeding& selected = state.Selected;
+  selected.Statistics = ComputeFitnessStatistics(pass.Fitness);
+  CheckStatistics(selected.Statistics, expected, g);
+  ASSERT_GT(selected.Statistics.Average, 0.0);
 
-  RecordGeneration(g, best.Fitness, pass.Statistics.Average, codes[best.Index],
+  RecordGeneration(g, best.Fitness, selected.Statistics.FitnessSum, codes[best.Index],
                    state.Current.Record);
-  EXPECT_EQ(state.Current.Record.GenerationBestFitness[g], static_cast<double>(best.Fitness));
-  EXPECT_EQ(state.Current.Record.GenerationAverageFitness[g], pass.Statistics.Average);
+  EXPECT_EQ(state.Current.Record.BestFitness[g], best.Fitness);
+  EXPECT_EQ(state.Current.Record.FitnessSum[g] * AVERAGING_FACTOR, RealOf(expected, "average"));
   EXPECT_EQ(state.Current.Record.GenerationsBred, g + 1);
 
   std::array<int, POPULATION_SIZE> wheel{};
-  BuildRouletteWheel(pass.Fitness, pass.Statistics, wheel);
+  BuildRouletteWheel(pass.Fitness, selected.Statistics, wheel);
   EXPECT_EQ(Widen(wheel), NumbersOf(expected, "wheel")) << "generation " << g;
-  SelectByRoulette(pass.Fitness, pass.Statistics, random, pass.Roulette, codes, state.Work);
-  CheckSelection(pass.Roulette, expected, g);
+  SelectByRoulette(pass.Fitness, selected.Statistics, random, selected.Roulette, codes,
+                   state.Buffers);
+  CheckSelection(selected.Roulette, expected, g);
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_selection")) << "generation " << g;
 
   // Each operator's draws, replayed by the plain model from the generator
@@ -277,18 +286,10 @@ void ReferenceModelTest::GenerationPhaseByPhase(PhaseState& state, const Record&
     positions.push_back(previous = draws.Range(1, POPULATION_GENES, previous));
   }
   EXPECT_EQ(positions, NumbersOf(expected, "positions")) << "generation " << g;
-  Population mutated = codes;
-  for (const long long position : positions) {
-    std::uint8_t& gene = mutated[(position - 1) / NUM_GENES][(position - 1) % NUM_GENES];
-    int code = gene;
-    while (code == gene) code = draws.Range(1, NUM_TERMINALS, 0);
-    gene = static_cast<std::uint8_t>(code);
-  }
+  // The code draws that follow depend on the codes; the model's population
+  // after mutation and the generator at the generation's end settle them.
   MutatePoints(random, codes);
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_mutation")) << "generation " << g;
-  EXPECT_EQ(CodesOf(codes), CodesOf(mutated)) << "generation " << g;
-  EXPECT_EQ(random.State, draws.State()) << "mutation, generation " << g;
-  EXPECT_EQ(random.Steps, draws.Steps()) << "mutation, generation " << g;
 
   draws = ModelDraws(random);
   EXPECT_EQ(Widen(draws.Sample(NUM_TRANSPOSITIONS)), NumbersOf(expected, "transposition_sample"))
@@ -333,10 +334,10 @@ void ReferenceModelTest::GenerationPhaseByPhase(PhaseState& state, const Record&
 
 void ReferenceModelTest::ReplayPhaseByPhase() {
   auto state = std::make_unique<PhaseState>();
-  state->Random = SeededGenerator(GetParam().Seed, kernels);
+  state->Random = SeededGenerator(GetParam().Seed, DrawKernelFor(kernels));
   state->Current.Record = RunRecord{};
-  CreateInitialPopulation(state->Random, state->Current.Codes);
-  EXPECT_EQ(CodesOf(state->Current.Codes), NumbersOf(reference.Start, "population"));
+  CreateInitialPopulation(state->Random, state->Current.Individuals);
+  EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(reference.Start, "population"));
   CheckGenerator(state->Random, reference.Start, "first population");
   for (int g = 0; g < static_cast<int>(reference.Generations.size()); ++g) {
     GenerationPhaseByPhase(*state, reference.Generations[g], g);
@@ -345,37 +346,34 @@ void ReferenceModelTest::ReplayPhaseByPhase() {
 }
 
 // The driver's own passes: what each leaves behind must be the model's.
-void ReferenceModelTest::ReplayPasses(Console* console) {
-  TempDir dir;
-  const std::unique_ptr<ExperimentState> state = NewExperimentState();
+void ReferenceModelTest::ReplayPasses(const ExperimentObserver& observer) {
+  const MemorySource memory = SystemMemory();
+  const ExperimentStateMemory state =
+      NewExperimentState(memory, GetParam().Seed, KernelsFor(kernels));
   ASSERT_NE(state, nullptr);
-  state->Ex.FileName = dir.File("out.txt");
-  state->Ex.Random = SeededGenerator(GetParam().Seed, kernels);
 
-  StartRun(*state, console);
-  EXPECT_EQ(CodesOf(state->Current.Codes), NumbersOf(reference.Start, "population"));
+  StartRun(*state, observer);
+  EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(reference.Start, "population"));
   EXPECT_EQ(state->Current.GenerationIndex, 0);
   EXPECT_EQ(state->Current.Record.GenerationsBred, 0);
-  CheckGenerator(state->Ex.Random, reference.Start, "first population");
+  CheckGenerator(state->Whole.Random, reference.Start, "first population");
 
   for (int g = 0; g < static_cast<int>(reference.Generations.size()); ++g) {
     const Record& expected = reference.Generations[g];
-    ASSERT_EQ(PassGeneration(*state, console), PassOutcome::Bred) << "generation " << g;
-    const Generation& pass = state->Pass;
+    ASSERT_EQ(PassGeneration(*state, observer), PassOutcome::Bred) << "generation " << g;
+    const Generation& pass = state->Evaluated;
     EXPECT_EQ(state->Current.GenerationIndex, g + 1);
     EXPECT_EQ(pass.ValidCount, NumberOf(expected, "valid")) << "generation " << g;
     CheckScores(pass, BestIndividual{pass.BestIndex, pass.BestFitness}, expected, g);
-    CheckStatistics(pass.Statistics, expected, g);
-    CheckSelection(pass.Roulette, expected, g);
-    EXPECT_EQ(CodesOf(state->Current.Codes), NumbersOf(expected, "after_gene"))
+    CheckStatistics(state->Selected.Statistics, expected, g);
+    CheckSelection(state->Selected.Roulette, expected, g);
+    EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(expected, "after_gene"))
         << "generation " << g;
-    EXPECT_EQ(state->Current.Record.GenerationBestFitness[g],
-              static_cast<double>(NumbersOf(expected, "best").at(1)));
+    EXPECT_EQ(state->Current.Record.BestFitness[g], NumbersOf(expected, "best").at(1));
     EXPECT_EQ(state->Current.Record.GenerationsBred, g + 1);
-    CheckGenerator(state->Ex.Random, expected, "generation " + std::to_string(g));
+    CheckGenerator(state->Whole.Random, expected, "generation " + std::to_string(g));
   }
-  EXPECT_EQ(state->Ex.SolutionReported, false);
-  EXPECT_EQ(state->Ex.Results.Error, 0);
+  EXPECT_FALSE(state->Whole.PerfectSeen);
 }
 
 TEST_P(ReferenceModelTest, GenerationsMatchTheModel) {
@@ -383,12 +381,18 @@ TEST_P(ReferenceModelTest, GenerationsMatchTheModel) {
     case Driving::PhaseByPhase:
       ReplayPhaseByPhase();
       break;
-    case Driving::Passes:
-      ReplayPasses(nullptr);
+    case Driving::Passes: {
+      RecordingObserver recording;
+      ReplayPasses(ObserverOf(recording));
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(recording.Events, ExpectedEvents(reference.Generations.size()));
       break;
+    }
     case Driving::PassesOnConsole: {
       MemoryConsole console;
-      ReplayPasses(&console.View);
+      TempDir dir;
+      ConsoleProgram program{console.View, dir.File("out.txt"), {}};
+      ReplayPasses(ObserverOf(program));
       if (HasFatalFailure()) return;
       std::string announced = RunLine(0);
       for (std::size_t g = 0; g < reference.Generations.size(); ++g) {

@@ -23,10 +23,11 @@ ExperimentSettings AccountSettings(InstructionSet kernels) {
   return settings;
 }
 
-Transcript RunOnConsole(const ExperimentSettings& settings, const std::string& input) {
+Transcript RunOnConsole(const ExperimentSettings& settings, const std::string& input,
+                        const MemorySource& memory) {
   MemoryConsole console(input);
   Transcript transcript;
-  transcript.Status = RunExperiment(settings, console.View);
+  transcript.Status = RunExperiment(settings, console.View, memory);
   transcript.Out = console.Out.str();
   transcript.Err = console.Err.str();
   transcript.Unread = console.Unread();

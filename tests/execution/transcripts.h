@@ -24,8 +24,10 @@ struct Transcript {
   std::string Unread;  // the console input the execution did not read
 };
 
-// Runs RunExperiment with `input` as the whole console input.
-[[nodiscard]] Transcript RunOnConsole(const ExperimentSettings& settings, const std::string& input);
+// Runs RunExperiment with `input` as the whole console input, its memory
+// from `memory`.
+[[nodiscard]] Transcript RunOnConsole(const ExperimentSettings& settings, const std::string& input,
+                                      const MemorySource& memory = SystemMemory());
 
 // The committed console transcript and results file of seed 20261213.
 [[nodiscard]] std::string AccountConsole();

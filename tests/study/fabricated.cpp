@@ -36,7 +36,7 @@ std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed) {
       const bool perfect = firstSuccess >= 0 && g >= firstSuccess;
       const int bestFitness = perfect ? MAX_FITNESS : static_cast<int>((mix + 37u * g) % 1500);
       const int fitnessSum = static_cast<int>((mix + 7919u * g) % 400001u);
-      RecordGeneration(g, bestFitness, fitnessSum * AVERAGING_FACTOR, best, record);
+      RecordGeneration(g, bestFitness, fitnessSum, best, record);
     }
   }
   return records;

@@ -142,12 +142,12 @@ TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
   late = RunRecord{};
   for (int g = 0; g < NUM_GENERATIONS; ++g) {
     RecordGeneration(
-        g, g >= 250 ? MAX_FITNESS : 900, (g == 7 ? 123457 : 1000) * AVERAGING_FACTOR,
+        g, g >= 250 ? MAX_FITNESS : 900, (g == 7 ? 123457 : 1000),
         ChromosomeOf(g == 250 ? "aaaaaaaaabbbc88c65bbbc43c21" : test::PERFECT_MULTIPLEXER), late);
   }
   RunRecord& extinct = (*records)[1];
   extinct = RunRecord{};
-  RecordGeneration(0, 20, 4 * AVERAGING_FACTOR, ChromosomeOf(test::PERFECT_MULTIPLEXER), extinct);
+  RecordGeneration(0, 20, 4, ChromosomeOf(test::PERFECT_MULTIPLEXER), extinct);
 
   const ExecutionOutcome outcome = SummarizeExecution(5, 42, *records);
   EXPECT_EQ(outcome.Seed, 5u);
@@ -168,7 +168,7 @@ TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
   EXPECT_EQ(only[0].BestFitnessSum, 920);
   EXPECT_EQ(only[0].FitnessSum, 1004);
   EXPECT_EQ(only[1].Runs, 1) << "the extinct run bred generation 0 only";
-  EXPECT_EQ(only[7].FitnessSum, 123457) << "recovered from 123457 x 0.004";
+  EXPECT_EQ(only[7].FitnessSum, 123457);
 }
 
 TEST(StudyMerge, OfShardsIsTheWholeStudy) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/records.h"
+#include "genome/alphabet.h"
 
 namespace mux11::test {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "evaluation/fitness_cases.h"
+#include "evaluation/kernel_table.h"
 #include "evaluation/multiplexer.h"
 #include "evaluation/scoring.h"
 #include "evaluation/validity.h"
@@ -113,7 +114,7 @@ std::unique_ptr<Evaluated> Evaluate(const Population& codes,
   for (CaseBits& output : evaluated->Outputs) output.Block.fill(0xFFFFFFFFu);
   EvaluatePopulation(codes, valid, cases,
                      std::span<GeneValues, POPULATION_SIZE>(evaluated->Respostas),
-                     evaluated->Outputs, kernels);
+                     evaluated->Outputs, KernelsFor(kernels).Evaluate);
   return evaluated;
 }
 
@@ -124,7 +125,7 @@ std::array<bool, POPULATION_SIZE> ValidityOf(const Population& codes) {
 }
 
 FitnessCases DrawCases(std::uint32_t seed) {
-  Generator random = SeededGenerator(seed, InstructionSet::Baseline);
+  Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
   FitnessCases cases;
   DrawFitnessCases(random, cases);
   return cases;

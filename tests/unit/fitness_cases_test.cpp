@@ -29,7 +29,7 @@ class FitnessCasesTest : public ::testing::TestWithParam<InstructionSet> {
 // bit), whatever the generator's state.
 TEST_P(FitnessCasesTest, AddressBitsFollowTheBlocks) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
-    Generator random = SeededGenerator(seed, GetParam());
+    Generator random = SeededGenerator(seed, DrawKernelFor(GetParam()));
     const FitnessCases cases = Draw(random);
     for (int c = 0; c < NUM_CASES; ++c) {
       const int block = c / CASES_PER_BLOCK;
@@ -44,7 +44,7 @@ TEST_P(FitnessCasesTest, AddressBitsFollowTheBlocks) {
 // other draw.
 TEST_P(FitnessCasesTest, DataInputsAre1280DrawsInCaseOrder) {
   for (std::uint32_t seed : {1u, 20261213u}) {
-    Generator random = SeededGenerator(seed, GetParam());
+    Generator random = SeededGenerator(seed, DrawKernelFor(GetParam()));
     Range(random, 1, 26, 0);
     test::ModelDraws model(random);
     const FitnessCases cases = Draw(random);
@@ -61,7 +61,7 @@ TEST_P(FitnessCasesTest, DataInputsAre1280DrawsInCaseOrder) {
 
 // A lane holds 20 cases; the 12 bits above them are 0 in fitness cases.
 TEST_P(FitnessCasesTest, BitsAboveTheCasesAreZero) {
-  Generator random = SeededGenerator(5, GetParam());
+  Generator random = SeededGenerator(5, DrawKernelFor(GetParam()));
   const FitnessCases cases = Draw(random);
   for (int terminal = 0; terminal < NUM_TERMINALS; ++terminal) {
     for (int block = 0; block < NUM_BLOCKS; ++block) {

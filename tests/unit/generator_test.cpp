@@ -23,7 +23,7 @@ using test::ModelDraws;
 
 // The plain step, not the library's, so a wrong constant shows.
 TEST(GeneratorTest, FirstValuesAfterSeedingWithOne) {
-  Generator random = SeededGenerator(1, InstructionSet::Baseline);
+  Generator random = SeededGenerator(1, DrawKernelFor(InstructionSet::Baseline));
   std::vector<int> values;
   for (int k = 0; k < 5; ++k) values.push_back(Next(random));
   EXPECT_EQ(values, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
@@ -32,17 +32,17 @@ TEST(GeneratorTest, FirstValuesAfterSeedingWithOne) {
 }
 
 TEST(GeneratorTest, SeedingSetsTheStateAndNoSteps) {
-  const Generator random = SeededGenerator(123456789u, InstructionSet::Avx512);
+  const Generator random = SeededGenerator(123456789u, DrawKernelFor(InstructionSet::Avx512));
   EXPECT_EQ(random.State, 123456789u);
   EXPECT_EQ(random.Steps, 0u);
-  EXPECT_EQ(random.Kernels, InstructionSet::Avx512);
+  EXPECT_EQ(random.Draw, DrawKernelFor(InstructionSet::Avx512));
   EXPECT_EQ(Generator{}.State, 1u) << "the state before seeding";
 }
 
 // A copy is a snapshot: drawing from one leaves the other where it was, and
 // the copy replays the same values.
 TEST(GeneratorTest, CopyIsASnapshot) {
-  Generator original = SeededGenerator(2024, InstructionSet::Baseline);
+  Generator original = SeededGenerator(2024, DrawKernelFor(InstructionSet::Baseline));
   Range(original, 1, 11, 0);
   const Generator saved = original;
   std::vector<int> first;
@@ -89,7 +89,7 @@ class KnownDrawsTest : public ::testing::TestWithParam<InstructionSet> {
 
 TEST_P(KnownDrawsTest, RangeCallsAfterSeedingWithOne) {
   for (const KnownDraws& known : KNOWN_DRAWS) {
-    Generator random = SeededGenerator(1, GetParam());
+    Generator random = SeededGenerator(1, DrawKernelFor(GetParam()));
     std::vector<int> values;
     int previous = 0;
     for (std::size_t k = 0; k < known.Values.size(); ++k) {
@@ -105,7 +105,7 @@ TEST_P(KnownDrawsTest, RangeCallsAfterSeedingWithOne) {
 
 TEST_P(KnownDrawsTest, RangeManyAfterSeedingWithOne) {
   for (const KnownDraws& known : KNOWN_DRAWS) {
-    Generator random = SeededGenerator(1, GetParam());
+    Generator random = SeededGenerator(1, DrawKernelFor(GetParam()));
     std::vector<int> values(known.Values.size(), -1);
     RangeMany(random, known.Lo, known.Hi, 0, values);
     EXPECT_EQ(values, known.Values) << ::testing::PrintToString(known);
@@ -133,7 +133,7 @@ class RefusedRangeTest : public ::testing::TestWithParam<Refused> {};
 // The fallback comes back untouched and the generator does not move.
 TEST_P(RefusedRangeTest, ReturnsTheFallbackWithoutAStep) {
   for (InstructionSet set : test::RunnableInstructionSets()) {
-    Generator random = SeededGenerator(77, set);
+    Generator random = SeededGenerator(77, DrawKernelFor(set));
     EXPECT_EQ(Range(random, GetParam().Lo, GetParam().Hi, 4321), 4321);
     EXPECT_EQ(Range(random, GetParam().Lo, GetParam().Hi, -5), -5);
     std::vector<int> many = {1, 2, 3};
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Intervals, RefusedRangeTest,
                          });
 
 TEST(RangeManyTest, NoResultsTakeNoStep) {
-  Generator random = SeededGenerator(5, InstructionSet::Baseline);
+  Generator random = SeededGenerator(5, DrawKernelFor(InstructionSet::Baseline));
   RangeMany(random, 1, 11, 0, std::span<int>());
   EXPECT_EQ(random.State, 5u);
   EXPECT_EQ(random.Steps, 0u);
@@ -183,7 +183,7 @@ class DrawClassTest : public ::testing::TestWithParam<DrawClass> {
 TEST_P(DrawClassTest, RangeManyEqualsOneStepPerCandidate) {
   for (int count : {1, 2, 15, 16, 17, 31, 33, 64, 65, 250, 1280}) {
     for (std::uint32_t seed : {1u, 20261213u, 0xFFFFFFFFu}) {
-      Generator random = SeededGenerator(seed, GetParam().Kernels);
+      Generator random = SeededGenerator(seed, DrawKernelFor(GetParam().Kernels));
       Range(random, 0, 9, 0);  // starts from a state with steps already taken
       ModelDraws model(random);
       std::vector<int> many(count + 1, -7);
@@ -200,7 +200,7 @@ TEST_P(DrawClassTest, RangeManyEqualsOneStepPerCandidate) {
 }
 
 TEST_P(DrawClassTest, RangeEqualsOneStepPerCandidate) {
-  Generator random = SeededGenerator(31337, GetParam().Kernels);
+  Generator random = SeededGenerator(31337, DrawKernelFor(GetParam().Kernels));
   ModelDraws model(random);
   for (int k = 0; k < 300; ++k) {
     ASSERT_EQ(Range(random, Lo(), Hi(), 0), model.Range(Lo(), Hi())) << "draw " << k;
@@ -213,8 +213,8 @@ TEST_P(DrawClassTest, RangeEqualsOneStepPerCandidate) {
 // after the last value taken, and the sequence goes on from there.
 TEST_P(DrawClassTest, DrawsAheadLeaveTheGeneratorAfterTheLastValueTaken) {
   for (int taken : {0, 1, 2, 63, 64, 65, 128, 129, 300}) {
-    Generator random =
-        SeededGenerator(1000u + static_cast<std::uint32_t>(taken), GetParam().Kernels);
+    Generator random = SeededGenerator(1000u + static_cast<std::uint32_t>(taken),
+                                       DrawKernelFor(GetParam().Kernels));
     Range(random, 1, 11, 0);
     ModelDraws model(random);
     DrawsAhead ahead = StartDrawsAhead(random, Lo(), Hi());

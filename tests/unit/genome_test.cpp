@@ -59,29 +59,6 @@ TEST(AlphabetTest, SymbolsOfAChromosome) {
   EXPECT_EQ(test::SymbolString(SymbolsOf(codes)), test::PERFECT_MULTIPLEXER);
 }
 
-TEST(AlphabetTest, SymbolsToCodesRebuildsEveryGene) {
-  Chromosome codes = test::ChromosomeOf(std::string(NUM_GENES, 'a'));
-  ChromosomeSymbols symbols;
-  const std::string_view wanted = test::HOLDS_EVERY_TERMINAL;
-  std::copy(wanted.begin(), wanted.end(), symbols.begin());
-  MapSymbolsToCodes(symbols, codes);
-  EXPECT_EQ(codes, test::ChromosomeOf(wanted));
-}
-
-// A gene whose symbol is no terminal keeps the code it had.
-TEST(AlphabetTest, SymbolsToCodesKeepsTheCodeOfAnUnknownSymbol) {
-  Chromosome codes = test::ChromosomeOf(test::PERFECT_MULTIPLEXER);
-  ChromosomeSymbols symbols = SymbolsOf(test::ChromosomeOf(std::string(NUM_GENES, '8')));
-  symbols[4] = '#';
-  symbols[26] = 'I';
-  MapSymbolsToCodes(symbols, codes);
-  for (int j = 0; j < NUM_GENES; ++j) {
-    const std::uint8_t expected =
-        j == 4 || j == 26 ? test::CodeOf(test::PERFECT_MULTIPLEXER[j]) : test::CodeOf('8');
-    EXPECT_EQ(codes[j], expected) << "gene " << j;
-  }
-}
-
 // ---------------------------------------------------------------- population
 
 class PopulationTest : public ::testing::TestWithParam<InstructionSet> {
@@ -90,7 +67,7 @@ class PopulationTest : public ::testing::TestWithParam<InstructionSet> {
 };
 
 TEST_P(PopulationTest, FirstGenesAfterSeedingWithOne) {
-  Generator random = SeededGenerator(1, GetParam());
+  Generator random = SeededGenerator(1, DrawKernelFor(GetParam()));
   Population codes{};
   CreateInitialPopulation(random, codes);
   EXPECT_EQ(std::vector<int>(codes[0].begin(), codes[0].begin() + 10),
@@ -102,7 +79,7 @@ TEST_P(PopulationTest, FirstGenesAfterSeedingWithOne) {
 // draw, so the generator ends where 6750 plain draws of 1..11 end.
 TEST_P(PopulationTest, TakesExactly6750DrawsInRowOrder) {
   for (std::uint32_t seed : {1u, 99u, 20261213u}) {
-    Generator random = SeededGenerator(seed, GetParam());
+    Generator random = SeededGenerator(seed, DrawKernelFor(GetParam()));
     Range(random, 0, 1, 0);
     ModelDraws model(random);
     Population codes{};
@@ -114,18 +91,6 @@ TEST_P(PopulationTest, TakesExactly6750DrawsInRowOrder) {
     EXPECT_EQ(codes, expected) << "seed " << seed;
     EXPECT_EQ(random.State, model.State()) << "seed " << seed;
     EXPECT_EQ(random.Steps, model.Steps()) << "seed " << seed;
-  }
-}
-
-// Codes and symbols go both ways without loss for a whole new population.
-TEST_P(PopulationTest, MappingsRoundTripANewPopulation) {
-  Generator random = SeededGenerator(8, GetParam());
-  Population codes{};
-  CreateInitialPopulation(random, codes);
-  for (const Chromosome& row : codes) {
-    Chromosome rebuilt{};
-    MapSymbolsToCodes(SymbolsOf(row), rebuilt);
-    ASSERT_EQ(rebuilt, row);
   }
 }
 

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/records.h"
+#include "support/memory_sources.h"
 
 namespace mux11 {
 namespace {
@@ -33,27 +35,39 @@ TEST_P(HeapBlockTest, SizeAndName) {
 
 // Every byte of the block can be written, and it starts on a cache line.
 TEST_P(HeapBlockTest, ObtainedWholeAndAligned) {
-  const HeapBlockMemory memory = ObtainBlock(GetParam().Block, std::nullopt);
+  const MemorySource system = SystemMemory();
+  const HeapBlockMemory memory = ObtainBlock(system, GetParam().Block);
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.get()) % HEAP_BLOCK_ALIGNMENT, 0u);
   std::memset(memory.get(), 0xA5, GetParam().Bytes);
   EXPECT_EQ(static_cast<unsigned char>(memory[GetParam().Bytes - 1]), 0xA5);
 }
 
-// Only the chosen block is refused; the others are still given.
-TEST_P(HeapBlockTest, RefusalHitsOnlyTheChosenBlock) {
-  EXPECT_EQ(ObtainBlock(GetParam().Block, GetParam().Block), nullptr);
-  for (HeapBlock other : {HeapBlock::NumMinTerminaisCrom, HeapBlock::NumMinTerminaisGene,
-                          HeapBlock::CasosFitness, HeapBlock::Respostas}) {
-    if (other != GetParam().Block) {
-      EXPECT_NE(ObtainBlock(GetParam().Block, other), nullptr) << NameOf(other) << " refused";
-    }
+// A request goes to the source with the block's size, and the release
+// comes back to it with the same use.
+TEST_P(HeapBlockTest, RequestedFromTheSourceWithItsSize) {
+  test::RecordingMemory recording;
+  const MemorySource source = test::RecordingSource(recording);
+  {
+    const HeapBlockMemory memory = ObtainBlock(source, GetParam().Block);
+    ASSERT_NE(memory, nullptr);
   }
+  const MemoryUse use = UseOf(GetParam().Block);
+  EXPECT_EQ(recording.Events,
+            (std::vector<test::MemoryEvent>{{true, use, GetParam().Bytes, 0}, {false, use, 0, 0}}));
+}
+
+// A refused request gives empty memory, which releases nothing.
+TEST_P(HeapBlockTest, RefusedRequestIsEmpty) {
+  test::RefusingMemory refusing{UseOf(GetParam().Block)};
+  const MemorySource source = test::RefusingSource(refusing);
+  EXPECT_EQ(ObtainBlock(source, GetParam().Block), nullptr);
 }
 
 // A phase may lay its own records into a block only as far as the block goes.
 TEST_P(HeapBlockTest, PlacementStaysInsideTheBlock) {
-  const HeapBlockMemory memory = ObtainBlock(GetParam().Block, std::nullopt);
+  const MemorySource system = SystemMemory();
+  const HeapBlockMemory memory = ObtainBlock(system, GetParam().Block);
   ASSERT_NE(memory, nullptr);
   const std::size_t fits = GetParam().Bytes / sizeof(std::uint16_t);
   EXPECT_EQ(PlaceInBlock<std::uint16_t>(memory, GetParam().Block, fits),

@@ -20,22 +20,22 @@ std::unique_ptr<RunRecord> EmptyRecord() {
 
 TEST(RecordGenerationTest, WritesOnlyItsOwnEntry) {
   auto record = EmptyRecord();
-  RecordGeneration(7, 1600, 812.5, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
-  EXPECT_EQ(record->GenerationBestFitness[7], 1600.0);
-  EXPECT_EQ(record->GenerationAverageFitness[7], 812.5);
-  EXPECT_EQ(test::SymbolString(record->GenerationBestChromosome[7]), test::PERFECT_MULTIPLEXER);
+  RecordGeneration(7, 1600, 203125, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
+  EXPECT_EQ(record->BestFitness[7], 1600);
+  EXPECT_EQ(record->FitnessSum[7], 203125);
+  EXPECT_EQ(test::SymbolString(record->BestChromosome[7]), test::PERFECT_MULTIPLEXER);
   EXPECT_EQ(record->GenerationsBred, 8);
   for (int g : {0, 6, 8, 399}) {
-    EXPECT_EQ(record->GenerationBestFitness[g], 0.0) << "generation " << g;
-    EXPECT_EQ(record->GenerationAverageFitness[g], 0.0) << "generation " << g;
-    EXPECT_EQ(record->GenerationBestChromosome[g][0], 0) << "generation " << g;
+    EXPECT_EQ(record->BestFitness[g], 0) << "generation " << g;
+    EXPECT_EQ(record->FitnessSum[g], 0) << "generation " << g;
+    EXPECT_EQ(record->BestChromosome[g][0], 0) << "generation " << g;
   }
 }
 
 TEST(ReinsertEliteTest, PreviousBestBecomesIndividualZero) {
   auto record = EmptyRecord();
-  RecordGeneration(2, 1419, 300.0, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
-  RecordGeneration(3, 200, 20.0, test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL), *record);
+  RecordGeneration(2, 1419, 75000, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
+  RecordGeneration(3, 200, 5000, test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL), *record);
   Population codes = test::ModelPopulation(3);
   const Population before = codes;
   ReinsertElite(*record, 3, codes);
@@ -45,7 +45,7 @@ TEST(ReinsertEliteTest, PreviousBestBecomesIndividualZero) {
 
 TEST(ReinsertEliteTest, GenerationZeroHasNoElite) {
   auto record = EmptyRecord();
-  for (auto& chromosome : record->GenerationBestChromosome) chromosome.fill('a');
+  for (auto& chromosome : record->BestChromosome) chromosome.fill(test::CodeOf('a'));
   Population codes = test::ModelPopulation(4);
   const Population before = codes;
   ReinsertElite(*record, 0, codes);
@@ -70,7 +70,7 @@ TEST_P(SuccessTest, AnyPerfectGenerationBestCounts) {
   auto record = EmptyRecord();
   const Chromosome any = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
   for (std::size_t g = 0; g < GetParam().Bests.size(); ++g) {
-    RecordGeneration(static_cast<int>(g), static_cast<int>(GetParam().Bests[g]), 1.0, any, *record);
+    RecordGeneration(static_cast<int>(g), static_cast<int>(GetParam().Bests[g]), 250, any, *record);
   }
   EXPECT_EQ(record->GenerationsBred, static_cast<int>(GetParam().Bests.size()));
   EXPECT_EQ(RunSucceeded(*record), GetParam().Succeeded);

@@ -143,7 +143,7 @@ class FirstSolutionTest : public ResultsFileTest {
  protected:
   void SetUp() override {
     ResultsFileTest::SetUp();
-    Generator random = SeededGenerator(1234, InstructionSet::Baseline);
+    Generator random = SeededGenerator(1234, DrawKernelFor(InstructionSet::Baseline));
     DrawFitnessCases(random, cases);
   }
 
@@ -163,7 +163,7 @@ class FirstSolutionTest : public ResultsFileTest {
 };
 
 TEST_F(FirstSolutionTest, ReportIs175LinesInItsLayout) {
-  const ChromosomeSymbols solution = SymbolsOf(test::ChromosomeOf(test::PERFECT_MULTIPLEXER));
+  const Chromosome solution = test::ChromosomeOf(test::PERFECT_MULTIPLEXER);
   EXPECT_TRUE(WriteFirstSolution(file, cases, solution));
   EXPECT_EQ(Contents(), test::FirstSolutionReport(CaseLines(), test::PERFECT_MULTIPLEXER));
   const std::vector<std::string> lines = SplitLines(Contents());
@@ -178,7 +178,7 @@ TEST_F(FirstSolutionTest, ReportIs175LinesInItsLayout) {
 
 // The expression line is the solution handed in, whichever it is.
 TEST_F(FirstSolutionTest, ExpressionIsTheSolutionsSymbols) {
-  const ChromosomeSymbols solution = SymbolsOf(test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL));
+  const Chromosome solution = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
   EXPECT_TRUE(WriteFirstSolution(file, cases, solution));
   EXPECT_EQ(SplitLines(Contents()).at(test::REPORT_EXPRESSION_LINE - 1),
             test::HOLDS_EVERY_TERMINAL);

@@ -16,7 +16,7 @@ namespace mux11 {
 namespace {
 
 FitnessCases DrawCases(std::uint32_t seed) {
-  Generator random = SeededGenerator(seed, InstructionSet::Baseline);
+  Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
   FitnessCases cases;
   DrawFitnessCases(random, cases);
   return cases;

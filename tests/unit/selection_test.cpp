@@ -161,7 +161,7 @@ TEST_P(WheelTest, SpinsSelectTheOwnersOfTheirSlots) {
     const Population before = codes;
     auto selection = std::make_unique<Selection>();
     auto scratch = std::make_unique<Scratch>();
-    Generator random = SeededGenerator(606, set);
+    Generator random = SeededGenerator(606, DrawKernelFor(set));
     test::ModelDraws model(random);
     SelectByRoulette(fitness, statistics, random, *selection, codes, *scratch);
 
@@ -211,7 +211,7 @@ TEST(RouletteTest, SpinOnABoundSelectsTheIndividualEndingThere) {
   Population codes = DistinctRows();
   auto selection = std::make_unique<Selection>();
   auto scratch = std::make_unique<Scratch>();
-  Generator random = SeededGenerator(seed, InstructionSet::Baseline);
+  Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
   SelectByRoulette(fitness, ComputeFitnessStatistics(fitness), random, *selection, codes, *scratch);
   const std::vector<std::pair<int, int>> spinOwner = {{833, 0}, {834, 1}, {1666, 1}, {1667, 2}};
   for (const auto& [spin, owner] : spinOwner) {
@@ -256,7 +256,7 @@ TEST(RouletteTest, SparseWheelsFindEveryOwner) {
     const Population before = codes;
     auto selection = std::make_unique<Selection>();
     auto scratch = std::make_unique<Scratch>();
-    Generator random = SeededGenerator(seed, InstructionSet::Baseline);
+    Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
     SelectByRoulette(fitness, statistics, random, *selection, codes, *scratch);
     const Wheel& wheel = selection->RouletteWheel;
     for (int k = 0; k < POPULATION_SIZE; ++k) {

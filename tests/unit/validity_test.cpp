@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/kernel_table.h"
 #include "support/chromosomes.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
@@ -75,7 +76,8 @@ Coverage Check(const Population& codes, InstructionSet kernels) {
   Coverage coverage{};
   coverage.Masks.fill(0xFFFF);
   coverage.Valid.fill(false);
-  coverage.Count = CheckTerminalCoverage(codes, coverage.Masks, coverage.Valid, kernels);
+  coverage.Count = CheckTerminalCoverage(codes, coverage.Masks, coverage.Valid,
+                                         KernelsFor(kernels).TerminalMasks);
   return coverage;
 }
 
