@@ -1,10 +1,17 @@
-// Option parsing for the experiment program, kept apart from main so that
-// tests can try command lines without starting a process.
+// The command-line layer both programs share, and mux11's own options, kept
+// apart from main so that tests can try command lines without starting a
+// process.
 #include "driver/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "driver/exit_status.h"
 
 namespace mux11 {
 namespace {
@@ -31,11 +38,87 @@ constexpr const char* FOOTER_TAIL =
     "  1  stopped: n or N at the prompt, or memory ran out\n"
     "  2  usage error, or the input ended before a file name was given\n"
     "  3  a write to the results file failed\n"
+    "  4  a write to standard output failed (--help, --version)\n"
     "\n"
     "Example, unattended and repeatable (the end of the input answers \"go on\"):\n"
     "  printf 'out.txt\\n' | mux11 --seed 1 > console.txt\n";
 
+// Both streams are written through stdio, unbuffered on standard error: one
+// call per message keeps it whole when both programs share a terminal.
+void WriteToStandardError(const std::string& text) noexcept {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace
+
+void AddHelpAndVersion(CLI::App& app) {
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", app.get_name() + " " + MUX11_VERSION,
+                       "Print the version and exit");
+}
+
+CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
+  CommandLineEnd end;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    end.What = Request::ShowHelp;
+    end.Text = app.help();
+  } catch (const CLI::CallForVersion& version) {
+    end.What = Request::ShowVersion;
+    end.Text = std::string(version.what()) + "\n";
+  } catch (const CLI::ParseError& error) {
+    end.What = Request::UsageError;
+    end.Text = app.get_name() + ": " + error.what() + "\n";
+  }
+  return end;
+}
+
+std::string UsageHint(std::string_view program) {
+  return "Try '" + std::string(program) + " --help' for more information.\n";
+}
+
+int ReportUsageError(std::string_view program, std::string_view message) noexcept {
+  try {
+    WriteToStandardError(std::string(program) + ": " + std::string(message) + "\n" +
+                         UsageHint(program));
+  } catch (const std::bad_alloc&) {
+    std::fputs("out of memory for a usage message\n", stderr);
+  }
+  return EXIT_USAGE;
+}
+
+int WriteToStandardOutput(std::string_view program, std::string_view text) noexcept {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  int reason = errno;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (reason == 0) reason = errno;
+  if (written && flushed && std::ferror(stdout) == 0) return EXIT_COMPLETED;
+  std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n",
+               static_cast<int>(program.size()), program.data(),
+               reason != 0 ? std::strerror(reason) : "the write failed");
+  return EXIT_STDOUT_FAILED;
+}
+
+int AnswerRequest(std::string_view program, const CommandLineEnd& end) noexcept {
+  switch (end.What) {
+    case Request::ShowHelp:
+    case Request::ShowVersion:
+      return WriteToStandardOutput(program, end.Text);
+    case Request::UsageError:
+      try {
+        WriteToStandardError(end.Text + UsageHint(program));
+      } catch (const std::bad_alloc&) {
+        std::fputs(end.Text.c_str(), stderr);
+      }
+      return EXIT_USAGE;
+    case Request::Run:
+      break;
+  }
+  return EXIT_COMPLETED;
+}
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text) noexcept {
   std::uint32_t seed = 0;
@@ -43,43 +126,6 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text) noexcept {
   const auto [stop, error] = std::from_chars(text.data(), end, seed, 10);
   if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
   return seed;
-}
-
-Invocation ParseCommandLine(int argc, const char* const* argv) {
-  CLI::App app{DESCRIPTION, "mux11"};
-  app.footer(FOOTER_HEAD + std::string(KERNELS_HELP) + FOOTER_TAIL);
-  app.get_formatter()->column_width(16);
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.set_version_flag("--version", std::string("mux11 ") + MUX11_VERSION,
-                       "Print the version and exit");
-  std::string seedText;
-  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the clock")
-      ->type_name("N")
-      ->check(CLI::Validator(
-          [](const std::string& text) -> std::string {
-            if (ParseSeed(text)) return {};
-            return "'" + text + "' is not a seed: give a whole number from 0 to 4294967295";
-          },
-          "", "seed"));
-
-  Invocation invocation;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    invocation.What = Request::ShowHelp;
-    invocation.Text = app.help();
-    return invocation;
-  } catch (const CLI::CallForVersion& version) {
-    invocation.What = Request::ShowVersion;
-    invocation.Text = std::string(version.what()) + "\n";
-    return invocation;
-  } catch (const CLI::ParseError& error) {
-    invocation.What = Request::UsageError;
-    invocation.Text = std::string("mux11: ") + error.what() + "\n";
-    return invocation;
-  }
-  if (!seedText.empty()) invocation.Seed = ParseSeed(seedText);
-  return invocation;
 }
 
 std::optional<InstructionSet> KernelsFromEnvironment(const char* value) noexcept {
@@ -90,6 +136,36 @@ std::string KernelsSettingProblem(std::string_view value) {
   return "MUX11_KERNELS='" + std::string(value) +
          "' is no kernel setting: leave it unset or empty for the widest kernels the "
          "processor runs, or set it to 'portable'.";
+}
+
+std::optional<InstructionSet> KernelsOrUsageError(std::string_view program) {
+  const char* setting = std::getenv("MUX11_KERNELS");
+  const auto kernels = KernelsFromEnvironment(setting);
+  if (!kernels) static_cast<void>(ReportUsageError(program, KernelsSettingProblem(setting)));
+  return kernels;
+}
+
+Invocation ParseCommandLine(int argc, const char* const* argv) {
+  CLI::App app{DESCRIPTION, "mux11"};
+  app.footer(FOOTER_HEAD + std::string(KERNELS_HELP) + FOOTER_TAIL);
+  app.get_formatter()->column_width(16);
+  AddHelpAndVersion(app);
+  std::string seedText;
+  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the clock")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            if (ParseSeed(text)) return {};
+            return "'" + text + "' is not a seed: give a whole number from 0 to 4294967295";
+          },
+          "", "seed"));
+
+  const CommandLineEnd end = ParseWith(app, argc, argv);
+  Invocation invocation;
+  invocation.What = end.What;
+  invocation.Text = end.Text;
+  if (end.What == Request::Run && !seedText.empty()) invocation.Seed = ParseSeed(seedText);
+  return invocation;
 }
 
 std::string ClockSeedNotice(std::uint32_t seed) {

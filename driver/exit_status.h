@@ -1,17 +1,30 @@
-// The program's exit statuses.
+// The exit statuses of both programs, mux11 and mux11-study: one table, so
+// that a script reads the same number the same way from either.
 #pragma once
 
 namespace mux11 {
 
-// All 100 runs done and the success rate written (also when the results
-// file could not be opened).
+// Done: mux11 ran all 100 runs and wrote the success rate (also when the
+// results file could not be opened); mux11-study wrote its study; or either
+// answered --help or --version.
 inline constexpr int EXIT_COMPLETED = 0;
-// The user declined to continue, or memory ran out.
+// Stopped or failed. mux11: the answer n or N, or memory ran out.
+// mux11-study: memory ran out, a file of the study could not be written,
+// gnuplot failed, or the folder could not be made.
 inline constexpr int EXIT_STOPPED = 1;
-// A usage error, or the input ended before a results file name was given:
-// nothing was run.
+// A usage error, or a request refused before anything was done: an unknown
+// option, a bad value, an unknown MUX11_KERNELS; for mux11 also the input
+// ending before a results file name; for mux11-study a folder that is not
+// empty, holds no study, or holds a study that cannot be resumed or merged.
 inline constexpr int EXIT_USAGE = 2;
-// A write to the results file failed; the account is incomplete.
+// mux11: a write to the results file failed, so the account in it is
+// incomplete.
 inline constexpr int EXIT_WRITE_FAILED = 3;
+// A write to standard output failed (--help or --version into a full disk,
+// a closed pipe): what was asked for did not arrive.
+inline constexpr int EXIT_STDOUT_FAILED = 4;
+// mux11-study stopped by a signal after writing what it had done: 128 plus
+// the signal's number, as a shell reports a process the signal ended.
+inline constexpr int EXIT_SIGNALLED = 128;
 
 }  // namespace mux11

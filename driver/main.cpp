@@ -22,25 +22,11 @@ constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
 
 int Main(int argc, char** argv) {
   const mux11::Invocation invocation = mux11::ParseCommandLine(argc, argv);
-  switch (invocation.What) {
-    case mux11::Request::ShowHelp:
-    case mux11::Request::ShowVersion:
-      std::cout << invocation.Text << std::flush;
-      return mux11::EXIT_COMPLETED;
-    case mux11::Request::UsageError:
-      std::cerr << invocation.Text << mux11::USAGE_HINT << std::flush;
-      return mux11::EXIT_USAGE;
-    case mux11::Request::RunExperiment:
-      break;
+  if (invocation.What != mux11::Request::Run) {
+    return mux11::AnswerRequest("mux11", {invocation.What, invocation.Text});
   }
-
-  const char* kernelsSetting = std::getenv("MUX11_KERNELS");
-  const auto kernels = mux11::KernelsFromEnvironment(kernelsSetting);
-  if (!kernels) {
-    std::cerr << "mux11: " << mux11::KernelsSettingProblem(kernelsSetting) << '\n'
-              << mux11::USAGE_HINT << std::flush;
-    return mux11::EXIT_USAGE;
-  }
+  const auto kernels = mux11::KernelsOrUsageError("mux11");
+  if (!kernels) return mux11::EXIT_USAGE;
 
   mux11::ExperimentSettings settings;
   settings.Kernels = *kernels;

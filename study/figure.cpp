@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "study/study_files.h"
+#include "study/file_names.h"
 
 namespace mux11 {
 

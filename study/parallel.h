@@ -9,18 +9,10 @@
 #include <string>
 
 #include "core/kernels.h"
+#include "study/seed_range.h"
 #include "study/study.h"
 
 namespace mux11 {
-
-struct SeedRange {
-  std::uint32_t First;
-  std::uint32_t Last;  // included; not below First
-};
-
-[[nodiscard]] constexpr std::int64_t SeedCount(SeedRange seeds) noexcept {
-  return std::int64_t{seeds.Last} - std::int64_t{seeds.First} + 1;
-}
 
 // Called on the calling thread with the number of executions finished: at
 // each finish and about once a second in between.

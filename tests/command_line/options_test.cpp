@@ -44,12 +44,12 @@ TEST_P(OptionsTable, ParsesAsExpected) {
 }
 
 const OptionsRow OPTIONS_ROWS[] = {
-    {"no options: the clock seeds", {}, Request::RunExperiment, std::nullopt, ""},
-    {"a seed", {"--seed", "20261213"}, Request::RunExperiment, 20261213u, ""},
-    {"a seed after =", {"--seed=7"}, Request::RunExperiment, 7u, ""},
-    {"the smallest seed", {"--seed", "0"}, Request::RunExperiment, 0u, ""},
-    {"the largest seed", {"--seed", "4294967295"}, Request::RunExperiment, 4294967295u, ""},
-    {"leading zeros are decimal", {"--seed", "010"}, Request::RunExperiment, 10u, ""},
+    {"no options: the clock seeds", {}, Request::Run, std::nullopt, ""},
+    {"a seed", {"--seed", "20261213"}, Request::Run, 20261213u, ""},
+    {"a seed after =", {"--seed=7"}, Request::Run, 7u, ""},
+    {"the smallest seed", {"--seed", "0"}, Request::Run, 0u, ""},
+    {"the largest seed", {"--seed", "4294967295"}, Request::Run, 4294967295u, ""},
+    {"leading zeros are decimal", {"--seed", "010"}, Request::Run, 10u, ""},
     {"help", {"--help"}, Request::ShowHelp, std::nullopt, "--seed N"},
     {"short help", {"-h"}, Request::ShowHelp, std::nullopt, "Usage"},
     {"help lists the exit statuses", {"--help"}, Request::ShowHelp, std::nullopt, "Exit statuses"},
@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, OptionsTable, testing::ValuesIn(OPTIONS_R
 TEST(Options, UsageErrorsNameTheProgram) {
   const char* argv[] = {"mux11", "--bogus"};
   EXPECT_EQ(ParseCommandLine(2, argv).Text.rfind("mux11: ", 0), 0u);
+}
+
+TEST(Options, TheHintNamesEachProgram) {
+  EXPECT_EQ(UsageHint("mux11"), "Try 'mux11 --help' for more information.\n");
+  EXPECT_EQ(UsageHint("mux11-study"), "Try 'mux11-study --help' for more information.\n");
 }
 
 struct KernelsRow {

@@ -3,6 +3,7 @@
 // whole execution pinned byte for byte.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -100,7 +101,7 @@ TEST_P(ProgramTable, EndsAsExpected) {
   }
 }
 
-const std::string HINT(USAGE_HINT);
+const std::string HINT = UsageHint("mux11");
 const std::string STOP = std::string(RESULTS) + "\nn\n";  // a file name, then n at the prompt
 // "No" typed on the file name's line: the prompt finds it there.
 const std::string STOP_ON_NAME_LINE = std::string(RESULTS) + " No\n";
@@ -176,6 +177,18 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(help.Out.find("Exit statuses"), std::string::npos) << help.Out;
   const ProgramResult version = RunMux11({"--version"}, "");
   EXPECT_EQ(version.Out, "mux11 " MUX11_VERSION "\n");
+}
+
+// What was asked for never arrived: the status says so, and standard error
+// names standard output and the reason.
+TEST(Program, HelpAndVersionIntoAFullStandardOutputFail) {
+  for (const char* option : {"--help", "--version"}) {
+    const ProgramResult result = test::RunProgram(MUX11_PROGRAM, {option}, "", {}, "/dev/full");
+    EXPECT_EQ(result.Status, 4) << option;
+    EXPECT_EQ(result.Err, "mux11: cannot write to standard output: " +
+                              std::string(std::strerror(ENOSPC)) + "\n")
+        << option;
+  }
 }
 
 TEST(Program, UnopenableFileIsReportedOnTheConsole) {

@@ -3,12 +3,18 @@
 // small study checked against the committed account of `mux11 --seed`.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fabricated.h"
-#include "study/study_files.h"
+#include "study/csv_formats.h"
+#include "study/file_names.h"
+#include "study/study_folder.h"
+#include "study/study_reading.h"
+#include "study/summary.h"
 #include "support/files.h"
 #include "support/run_program.h"
 
@@ -56,6 +62,7 @@ TEST(StudyProgram, UsageErrorsWriteNothing) {
        {"--seeds", "1-2", "--out", out},
        {{"MUX11_KERNELS", "fastest"}},
        "MUX11_KERNELS='fastest' is no kernel setting"},
+      {"--merge without a folder", {"--merge", "--out", out}, {}, "--merge needs the folders"},
       {"a folder that holds no study",
        {"--merge", folder.Path().string(), "--out", out},
        {},
@@ -68,6 +75,16 @@ TEST(StudyProgram, UsageErrorsWriteNothing) {
     EXPECT_NE(result.Err.find(row.Message), std::string::npos) << row.Shows << ": " << result.Err;
     EXPECT_TRUE(result.Err.ends_with(HINT)) << row.Shows << ": " << result.Err;
     EXPECT_FALSE(std::filesystem::exists(out)) << row.Shows;
+  }
+}
+
+TEST(StudyProgram, HelpAndVersionIntoAFullStandardOutputFail) {
+  for (const char* option : {"--help", "--version"}) {
+    const auto result = test::RunProgram(MUX11_STUDY_PROGRAM, {option}, "", {}, "/dev/full");
+    EXPECT_EQ(result.Status, 4) << option;
+    EXPECT_EQ(result.Err, "mux11-study: cannot write to standard output: " +
+                              std::string(std::strerror(ENOSPC)) + "\n")
+        << option;
   }
 }
 

@@ -18,7 +18,11 @@
 #include "evaluation/multiplexer.h"
 #include "evaluation/scoring.h"
 #include "fabricated.h"
-#include "study/study_files.h"
+#include "study/csv_formats.h"
+#include "study/file_names.h"
+#include "study/study_folder.h"
+#include "study/study_reading.h"
+#include "study/summary.h"
 #include "support/chromosomes.h"
 #include "support/files.h"
 
@@ -180,7 +184,7 @@ TEST(StudyMerge, OfShardsIsTheWholeStudy) {
   ASSERT_TRUE(merged) << error;
   EXPECT_EQ(ExecutionsCsv(*merged), ExecutionsCsv(whole));
   EXPECT_EQ(RunsCsv(*merged), RunsCsv(whole));
-  EXPECT_EQ(GenerationsCsv(*merged), GenerationsCsv(whole));
+  EXPECT_EQ(GenerationsCsv(merged->Generations), GenerationsCsv(whole.Generations));
   EXPECT_EQ(EffortCsv(*merged), EffortCsv(whole));
   EXPECT_EQ(SummaryText(*merged), SummaryText(whole));
 
@@ -197,7 +201,7 @@ TEST(StudyFiles, AStudyReadsBackAsWritten) {
   const auto read = ReadStudy(folder.Path(), error);
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(RunsCsv(*read), RunsCsv(study));
-  EXPECT_EQ(GenerationsCsv(*read), GenerationsCsv(study));
+  EXPECT_EQ(GenerationsCsv(read->Generations), GenerationsCsv(study.Generations));
   EXPECT_EQ(SummaryText(*read), SummaryText(study));
   EXPECT_FALSE(WriteStudy(folder.Path(), study, error)) << "files are never overwritten";
 }
@@ -269,6 +273,18 @@ TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
          mean = mean.substr(mean.find(',', 2) + 1);
          mean = mean.substr(0, mean.find(','));
          SetField(text, 1, 2, mean.find('.') == std::string::npos ? mean + ".0" : mean + "0");
+       }},
+      {"a best-fitness sum changed, its mean kept", GENERATIONS_FILE,
+       [](std::string& text) { SetField(text, 1, 4, "1"); }},
+      {"a mean changed, its sums kept", GENERATIONS_FILE,
+       [](std::string& text) { SetField(text, 1, 3, "1.5"); }},
+      {"the sums missing, as an older version wrote the file", GENERATIONS_FILE,
+       [](std::string& text) {
+         std::string older;
+         for (const std::string& line : test::SplitLines(text)) {
+           older += line.substr(0, line.rfind(',', line.rfind(',') - 1)) + "\n";
+         }
+         text = older;
        }},
       {"more runs than the study has", GENERATIONS_FILE,
        [](std::string& text) { SetField(text, 2, 1, "201"); }},

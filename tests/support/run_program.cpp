@@ -1,5 +1,6 @@
 // Process start-up for the tests of the programs: posix_spawn with the three
-// standard streams redirected to files in a private folder.
+// standard streams redirected to files in a private folder, waited for at once
+// or later.
 #include "support/run_program.h"
 
 #include <fcntl.h>
@@ -42,12 +43,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& input, const EnvironmentChanges& environment) {
-  const TempDir streams;
-  const std::string inPath = streams.File("stdin");
-  const std::string outPath = streams.File("stdout");
-  const std::string errPath = streams.File("stderr");
+StartedProgram StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                            const std::string& input, const EnvironmentChanges& environment,
+                            const std::string& outputPath) {
+  StartedProgram started;
+  started.Streams = std::make_unique<TempDir>();
+  const std::string inPath = started.Streams->File("stdin");
+  started.OutPath = outputPath.empty() ? started.Streams->File("stdout") : outputPath;
+  const std::string errPath = started.Streams->File("stderr");
   WriteFileBytes(inPath, input);
 
   std::vector<std::string> argv = {program};
@@ -59,28 +62,39 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, started.OutPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argvPointers.data(),
-                                     envpPointers.data());
+  const int spawnError = posix_spawn(&started.Pid, program.c_str(), &actions, nullptr,
+                                     argvPointers.data(), envpPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawnError != 0) {
     throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawnError));
   }
+  return started;
+}
 
+ProgramResult FinishProgram(StartedProgram& started) {
   int waitStatus = 0;
-  while (waitpid(pid, &waitStatus, 0) == -1) {
+  while (waitpid(started.Pid, &waitStatus, 0) == -1) {
     if (errno != EINTR) throw std::runtime_error("waitpid failed");
   }
   ProgramResult result;
   if (WIFEXITED(waitStatus)) result.Status = WEXITSTATUS(waitStatus);
   if (WIFSIGNALED(waitStatus)) result.Status = 128 + WTERMSIG(waitStatus);
-  result.Out = ReadFileBytes(outPath);
-  result.Err = ReadFileBytes(errPath);
+  if (started.OutPath == started.Streams->File("stdout")) {
+    result.Out = ReadFileBytes(started.OutPath);
+  }
+  result.Err = ReadFileBytes(started.Streams->File("stderr"));
   return result;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input, const EnvironmentChanges& environment,
+                         const std::string& outputPath) {
+  StartedProgram started = StartProgram(program, arguments, input, environment, outputPath);
+  return FinishProgram(started);
 }
 
 }  // namespace mux11::test

@@ -1,0 +1,38 @@
+// The texts of the study's CSV files: one header line, then one line per
+// execution, run or generation, every field written so that it reads back
+// as the same value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "study/study.h"
+
+namespace mux11 {
+
+inline constexpr std::string_view EXECUTIONS_HEADER = "seed,success_rate\n";
+inline constexpr std::string_view RUNS_HEADER =
+    "seed,run,first_success_generation,true_multiplexer,chromosome\n";
+// The means first, as they have always been; the whole-number sums behind
+// them last, so that a merge adds integers and never reads a mean back.
+inline constexpr std::string_view GENERATIONS_HEADER =
+    "generation,runs,mean_best_fitness,mean_average_fitness,best_fitness_sum,fitness_sum\n";
+inline constexpr std::string_view EFFORT_HEADER =
+    "generation,success_probability,individuals_to_process\n";
+
+// The success rate as the results file prints it: "%g" of count x 0.01.
+[[nodiscard]] std::string SuccessRateText(int successCount);
+
+// One execution's line of executions.csv and its 100 lines of runs.csv.
+void AppendExecutionRow(const ExecutionOutcome& execution, std::string& text);
+void AppendRunRows(const ExecutionOutcome& execution, std::string& text);
+
+// Generation g's line of generations.csv.
+void AppendGenerationRow(int generation, const GenerationTotals& totals, std::string& text);
+
+[[nodiscard]] std::string ExecutionsCsv(const Study& study);
+[[nodiscard]] std::string RunsCsv(const Study& study);
+[[nodiscard]] std::string GenerationsCsv(const GenerationTable& generations);
+[[nodiscard]] std::string EffortCsv(const Study& study);
+
+}  // namespace mux11

@@ -1,0 +1,17 @@
+// The names of the files in a study's folder, for every part of the program
+// that writes or reads one.
+#pragma once
+
+#include <string_view>
+
+namespace mux11 {
+
+inline constexpr std::string_view EXECUTIONS_FILE = "executions.csv";
+inline constexpr std::string_view RUNS_FILE = "runs.csv";
+inline constexpr std::string_view GENERATIONS_FILE = "generations.csv";
+inline constexpr std::string_view EFFORT_FILE = "effort.csv";
+inline constexpr std::string_view SUMMARY_FILE = "summary.txt";
+inline constexpr std::string_view FIGURE_SCRIPT_FILE = "effort.gp";
+inline constexpr std::string_view FIGURE_FILE = "effort.png";
+
+}  // namespace mux11

@@ -1,0 +1,31 @@
+// mux11-study's options, read into plain values before anything runs, so
+// that tests can try command lines without starting a process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/command_line.h"
+#include "study/seed_range.h"
+
+namespace mux11 {
+
+enum class StudyTask {
+  RunSeeds,  // --seeds FIRST-LAST --out DIR
+  Merge,     // --merge DIR... --out DIR
+};
+
+struct StudyInvocation {
+  Request What = Request::Run;
+  std::string Text;  // as CommandLineEnd::Text
+  StudyTask Task = StudyTask::RunSeeds;
+  SeedRange Seeds{0, 0};                  // --seeds
+  int Jobs = 0;                           // --jobs; 0: one per core
+  std::vector<std::string> MergeFolders;  // --merge
+  std::string Out;                        // --out
+};
+
+// Reads argv[1..argc-1]; throws nothing but std::bad_alloc.
+[[nodiscard]] StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv);
+
+}  // namespace mux11

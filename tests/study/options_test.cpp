@@ -1,0 +1,80 @@
+// mux11-study's command lines, in process: what each asks the program to do.
+#include "study/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mux11 {
+namespace {
+
+struct StudyOptionsRow {
+  const char* Shows;
+  std::vector<std::string> Arguments;  // after the program name
+  Request What;
+  StudyTask Task;
+  const char* TextHas;  // part of Text; "" for nothing in particular
+};
+
+TEST(StudyOptions, CommandLines) {
+  const StudyOptionsRow rows[] = {
+      {"a range", {"--seeds", "1000-1009", "--out", "s"}, Request::Run, StudyTask::RunSeeds, ""},
+      {"one seed", {"--seeds", "7", "--out", "s"}, Request::Run, StudyTask::RunSeeds, ""},
+      {"a merge", {"--merge", "a", "b", "--out", "s"}, Request::Run, StudyTask::Merge, ""},
+      {"help", {"--help"}, Request::ShowHelp, StudyTask::RunSeeds, "Exit statuses"},
+      {"help names the sums", {"--help"}, Request::ShowHelp, StudyTask::RunSeeds, "fitness_sum"},
+      {"help names the environment setting",
+       {"--help"},
+       Request::ShowHelp,
+       StudyTask::RunSeeds,
+       "MUX11_KERNELS"},
+      {"version", {"--version"}, Request::ShowVersion, StudyTask::RunSeeds, "mux11-study "},
+      {"no --out", {"--seeds", "1-2"}, Request::UsageError, StudyTask::RunSeeds, "--out"},
+      {"nothing to do", {"--out", "s"}, Request::UsageError, StudyTask::RunSeeds, "--seeds"},
+      {"a merge of nothing",
+       {"--merge", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--merge needs the folders"},
+      {"a backward range",
+       {"--seeds", "9-1", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "no seed range"},
+      {"--jobs without seeds",
+       {"--merge", "a", "--jobs", "2", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--jobs"},
+  };
+  for (const StudyOptionsRow& row : rows) {
+    std::vector<const char*> argv = {"mux11-study"};
+    for (const std::string& argument : row.Arguments) argv.push_back(argument.c_str());
+    const StudyInvocation invocation =
+        ParseStudyCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(invocation.What, row.What) << row.Shows << ": " << invocation.Text;
+    EXPECT_NE(invocation.Text.find(row.TextHas), std::string::npos)
+        << row.Shows << ": " << invocation.Text;
+    if (row.What == Request::Run) {
+      EXPECT_EQ(invocation.Task, row.Task) << row.Shows;
+    }
+    if (row.What == Request::UsageError) {
+      EXPECT_TRUE(invocation.Text.starts_with("mux11-study: ")) << row.Shows;
+    }
+  }
+}
+
+TEST(StudyOptions, SeedsAreRead) {
+  const char* argv[] = {"mux11-study", "--seeds", "0-4294967295", "--jobs", "3", "--out", "s"};
+  const StudyInvocation invocation = ParseStudyCommandLine(7, argv);
+  ASSERT_EQ(invocation.What, Request::Run) << invocation.Text;
+  EXPECT_EQ(invocation.Seeds.First, 0u);
+  EXPECT_EQ(invocation.Seeds.Last, 4294967295u);
+  EXPECT_EQ(SeedCount(invocation.Seeds), 4294967296);
+  EXPECT_EQ(invocation.Jobs, 3);
+  EXPECT_EQ(invocation.Out, "s");
+}
+
+}  // namespace
+}  // namespace mux11
