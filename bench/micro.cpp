@@ -54,24 +54,24 @@ BENCHMARK(BM_RangeMany)->Apply(DrawKernels);
 void BM_EvaluateGeneration(benchmark::State& state) {
   const mux11::InstructionSet kernels = KernelsOf(state);
   mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(kernels));
-  auto codes = std::make_unique<mux11::Population>();
+  auto codes = std::make_unique<mux11::Population<mux11::DefaultShape>>();
   mux11::CreateInitialPopulation(random, *codes);
   auto pass = std::make_unique<mux11::Generation>();
   std::array<std::uint16_t, mux11::POPULATION_SIZE> masks;
   const mux11::MemorySource memory = mux11::SystemMemory();
   const mux11::HeapBlockMemory casos = mux11::ObtainBlock(memory, mux11::HeapBlock::CasosFitness);
   const mux11::HeapBlockMemory respostas = mux11::ObtainBlock(memory, mux11::HeapBlock::Respostas);
-  auto& cases = *mux11::PlaceInBlock<mux11::FitnessCases>(casos, mux11::HeapBlock::CasosFitness, 1);
+  auto& cases = *mux11::PlaceInBlock<mux11::FitnessCases<mux11::DefaultShape>>(casos, mux11::HeapBlock::CasosFitness, 1);
   auto* rows = mux11::PlaceInBlock<mux11::GeneValues>(respostas, mux11::HeapBlock::Respostas,
                                                       mux11::POPULATION_SIZE);
   for (auto _ : state) {
     pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid,
-                                                    mux11::KernelsFor(kernels).TerminalMasks);
+                                                    mux11::KernelsFor<mux11::DefaultShape>(kernels).TerminalMasks);
     mux11::DrawFitnessCases(random, cases);
     mux11::EvaluatePopulation(
         *codes, pass->Valid, cases,
         std::span<mux11::GeneValues, mux11::POPULATION_SIZE>(rows, mux11::POPULATION_SIZE),
-        pass->Outputs, mux11::KernelsFor(kernels).Evaluate);
+        pass->Outputs, mux11::KernelsFor<mux11::DefaultShape>(kernels).Evaluate);
     const mux11::BestIndividual best =
         mux11::ScorePopulation(pass->Outputs, pass->Valid, cases, pass->Fitness);
     benchmark::DoNotOptimize(best);

@@ -48,7 +48,7 @@ struct Timing {
 Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
                      const std::filesystem::path& folder) {
   const mux11::MemorySource memory = mux11::SystemMemory();
-  const auto state = mux11::NewExperimentState(memory, seed, mux11::KernelsFor(kernels));
+  const auto state = mux11::NewExperimentState(memory, seed, mux11::KernelsFor<mux11::DefaultShape>(kernels));
   if (!state) {
     std::fputs("out of memory\n", stderr);
     std::exit(1);

@@ -1,13 +1,18 @@
-// Point mutation: 500 genes of the population get a different code.
+// Point mutation: as many genes of the population as there are positions
+// get a different code.
 #pragma once
+
+#include <span>
 
 #include "core/generator.h"
 #include "core/records.h"
 
 namespace mux11 {
 
-// All 500 positions (1 to 6750, row by row) are drawn first; then each
-// mutation draws codes until one differs from the gene's present code.
-void MutatePoints(Generator& random, Population& codes) noexcept;
+// All positions (1 to Population x GENES, row by row) are drawn first, into
+// `positions`; then each mutation draws codes until one differs from the
+// gene's present code. No position, no draw.
+template <class S>
+void MutatePoints(Generator& random, std::span<int> positions, Population<S>& codes) noexcept;
 
 }  // namespace mux11

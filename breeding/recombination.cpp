@@ -1,7 +1,7 @@
 // Recombination in place: the two members of a pair exchange genes.
 #include "breeding/recombination.h"
 
-#include <array>
+#include <span>
 #include <utility>
 
 #include "breeding/sampling.h"
@@ -15,39 +15,53 @@ namespace {
  * that pair: exchanging genes row against row gives what building every row
  * from the population as it stood at the start of the step does.
  */
-template <int PARENTS>
 struct Pairs {
-  std::array<int, PARENTS> Members;    // pair q is entries 2q and 2q + 1
-  std::array<int, PARENTS / 2> Genes;  // each pair's point or gene
+  std::span<int> Members;  // pair q is entries 2q and 2q + 1
+  std::span<int> Genes;    // each pair's point or gene
 };
 
 // The sampling first, then one draw of [lo, hi] per pair.
-template <int PARENTS>
-Pairs<PARENTS> DrawPairs(Generator& random, int lo, int hi) noexcept {
-  Pairs<PARENTS> pairs;
-  SampleDistinct(random, pairs.Members);
+Pairs DrawPairs(Generator& random, int parents, int lo, int hi, OperatorBuffers& buffers) noexcept {
+  const Pairs pairs{std::span<int>(buffers.Sample.data(), static_cast<std::size_t>(parents)),
+                    std::span<int>(buffers.Genes.data(), static_cast<std::size_t>(parents / 2))};
+  SampleDistinct(random, buffers.Taken, pairs.Members);
   RangeMany(random, lo, hi, 0, pairs.Genes);
   return pairs;
 }
 
 }  // namespace
 
-void RecombineOnePoint(Generator& random, Population& codes) noexcept {
-  // The point lies in 1..26: each offspring keeps gene 0 and takes gene 26.
-  const auto pairs = DrawPairs<NUM_ONE_POINT_PARENTS>(random, 1, NUM_GENES - 1);
-  for (int q = 0; q < NUM_ONE_POINT_PARENTS / 2; ++q) {
-    Chromosome& a = codes[pairs.Members[2 * q]];
-    Chromosome& b = codes[pairs.Members[2 * q + 1]];
-    for (int g = pairs.Genes[q]; g < NUM_GENES; ++g) std::swap(a[g], b[g]);
+template <class S>
+void RecombineOnePoint(Generator& random, int parents, OperatorBuffers& buffers,
+                       Population<S>& codes) noexcept {
+  if (parents == 0) return;
+  // The point lies in 1..GENES - 1: each offspring keeps gene 0 and takes
+  // the last gene.
+  const Pairs pairs = DrawPairs(random, parents, 1, S::GENES - 1, buffers);
+  for (int q = 0; q < parents / 2; ++q) {
+    Chromosome<S>& a = codes[pairs.Members[2 * q]];
+    Chromosome<S>& b = codes[pairs.Members[2 * q + 1]];
+    for (int g = pairs.Genes[q]; g < S::GENES; ++g) std::swap(a[g], b[g]);
   }
 }
 
-void RecombineGenes(Generator& random, Population& codes) noexcept {
-  const auto pairs = DrawPairs<NUM_GENE_RECOMBINATION_PARENTS>(random, 0, NUM_GENES - 1);
-  for (int q = 0; q < NUM_GENE_RECOMBINATION_PARENTS / 2; ++q) {
+template <class S>
+void RecombineGenes(Generator& random, int parents, OperatorBuffers& buffers,
+                    Population<S>& codes) noexcept {
+  if (parents == 0) return;
+  const Pairs pairs = DrawPairs(random, parents, 0, S::GENES - 1, buffers);
+  for (int q = 0; q < parents / 2; ++q) {
     const int gene = pairs.Genes[q];
     std::swap(codes[pairs.Members[2 * q]][gene], codes[pairs.Members[2 * q + 1]][gene]);
   }
 }
+
+#define MUX11_INSTANTIATE(K, L)                                                        \
+  template void RecombineOnePoint<Shape<K, L>>(Generator&, int, OperatorBuffers&, \
+                                               Population<Shape<K, L>>&) noexcept;     \
+  template void RecombineGenes<Shape<K, L>>(Generator&, int, OperatorBuffers&,    \
+                                            Population<Shape<K, L>>&) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
 
 }  // namespace mux11

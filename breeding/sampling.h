@@ -2,15 +2,19 @@
 // recombinations.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "core/generator.h"
 
 namespace mux11 {
 
-// Fills `sample` (fewer entries than individuals) with distinct individual
-// indices in the order they were accepted; a draw equal to an accepted index
-// is thrown away. Each draw passes the previous one as its fallback.
-void SampleDistinct(Generator& random, std::span<int> sample) noexcept;
+// Fills `sample` (at most as many entries as individuals) with distinct
+// indices of individuals 0 to taken.size() - 1, in the order they were
+// accepted; a draw equal to an accepted index is thrown away. Each draw
+// passes the previous one as its fallback. `taken` is working storage, one
+// entry per individual. An empty sample draws nothing.
+void SampleDistinct(Generator& random, std::span<std::uint8_t> taken,
+                    std::span<int> sample) noexcept;
 
 }  // namespace mux11

@@ -2,7 +2,8 @@
 // defined, the spins drawn in one block, the parents by a slot-owner table.
 #include "breeding/selection.h"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
 
 namespace mux11 {
 namespace {
@@ -10,42 +11,46 @@ namespace {
 // A spin belongs to the first individual whose bound reaches it (the bounds
 // never decrease). A binary search without branches, for a wheel larger
 // than its slot table.
-int OwnerOfSpin(const std::array<int, POPULATION_SIZE>& wheel, int spin) noexcept {
+int OwnerOfSpin(std::span<const int> wheel, int spin) noexcept {
+  const int population = static_cast<int>(wheel.size());
   int below = 0;  // how many bounds are known to be below the spin
-  for (int step = 128; step > 0; step /= 2) {
+  for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(population))); step > 0;
+       step /= 2) {
     const int probe = below + step;
-    below = (probe <= POPULATION_SIZE && wheel[probe - 1] < spin) ? probe : below;
+    below = (probe <= population && wheel[probe - 1] < spin) ? probe : below;
   }
-  return below < POPULATION_SIZE ? below : POPULATION_SIZE - 1;
+  return below < population ? below : population - 1;
 }
 
 }  // namespace
 
-void BuildRouletteWheel(const std::array<double, POPULATION_SIZE>& fitness,
-                        const FitnessStatistics& statistics,
-                        std::array<int, POPULATION_SIZE>& wheel) noexcept {
+void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics& statistics,
+                        int wheelSlots, std::span<int> wheel) noexcept {
   /*
    * Each bound is the share plus the previous bound, added as doubles and
    * then truncated: the wheel keeps whole slots only, so the losses add up.
-   * The share is (fitness x 2500) / (average x relative sum), in that order.
+   * The share is (fitness x slots) / (average x relative sum), in that order.
    */
+  const double slots = wheelSlots;
   const double denominator = statistics.Average * statistics.RelativeSum;
   int bound = 0;
-  for (int r = 0; r < POPULATION_SIZE; ++r) {
-    const double share = (fitness[r] * WHEEL_SLOTS) / denominator;
+  for (std::size_t r = 0; r < fitness.size(); ++r) {
+    const double share = (fitness[r] * slots) / denominator;
     bound = static_cast<int>(r == 0 ? share : share + static_cast<double>(bound));
     wheel[r] = bound;
   }
 }
 
-void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
-                      const FitnessStatistics& statistics, Generator& random, Selection& selection,
-                      Population& codes, Scratch& scratch) noexcept {
-  BuildRouletteWheel(fitness, statistics, selection.RouletteWheel);
-  const int lastSlot = selection.RouletteWheel[POPULATION_SIZE - 1];
+template <class S>
+void SelectByRoulette(std::span<const double> fitness, const FitnessStatistics& statistics,
+                      int wheelSlots, Generator& random, Selection& selection,
+                      Population<S>& codes, Scratch<S>& scratch) noexcept {
+  const int population = static_cast<int>(codes.size());
+  BuildRouletteWheel(fitness, statistics, wheelSlots, selection.RouletteWheel);
+  const int lastSlot = selection.RouletteWheel[population - 1];
   RangeMany(random, 1, lastSlot, 0, selection.Spins);
 
-  if (lastSlot <= WHEEL_SLOT_COUNT) {
+  if (lastSlot <= wheelSlots && !scratch.SlotOwners.empty()) {
     /*
      * The owner of every slot at once: cheaper than a search per spin. Each
      * individual writes its index over its slots in strides of a whole
@@ -55,28 +60,35 @@ void SelectByRoulette(const std::array<double, POPULATION_SIZE>& fitness,
      * hold it, and an individual without slots leaves nothing behind.
      */
     int first = 1;
-    for (int r = 0; r < POPULATION_SIZE; ++r) {
+    for (int r = 0; r < population; ++r) {
       const int last = selection.RouletteWheel[r];
       int slot = first;
       do {
-        std::memset(&scratch.SlotOwners[slot], r, SLOT_OWNER_STRIDE);
+        std::fill_n(&scratch.SlotOwners[slot], SLOT_OWNER_STRIDE, static_cast<std::uint16_t>(r));
         slot += SLOT_OWNER_STRIDE;
       } while (slot <= last);
       first = last + 1;
     }
-    for (int k = 0; k < POPULATION_SIZE; ++k) {
+    for (int k = 0; k < population; ++k) {
       selection.SelectedParents[k] = scratch.SlotOwners[selection.Spins[k]];
     }
   } else {
-    for (int k = 0; k < POPULATION_SIZE; ++k) {
+    for (int k = 0; k < population; ++k) {
       selection.SelectedParents[k] = OwnerOfSpin(selection.RouletteWheel, selection.Spins[k]);
     }
   }
   // The new population is in spin order, built beside the old one.
-  for (int k = 0; k < POPULATION_SIZE; ++k) {
+  for (int k = 0; k < population; ++k) {
     scratch.NextCodes[k] = codes[selection.SelectedParents[k]];
   }
-  codes = scratch.NextCodes;
+  codes.swap(scratch.NextCodes);
 }
+
+#define MUX11_INSTANTIATE(K, L)                                                         \
+  template void SelectByRoulette<Shape<K, L>>(                                          \
+      std::span<const double>, const FitnessStatistics&, int, Generator&, Selection&,   \
+      Population<Shape<K, L>>&, Scratch<Shape<K, L>>&) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
 
 }  // namespace mux11

@@ -3,13 +3,13 @@
 
 namespace mux11 {
 
-FitnessStatistics ComputeFitnessStatistics(
-    const std::array<double, POPULATION_SIZE>& fitness) noexcept {
+FitnessStatistics ComputeFitnessStatistics(std::span<const double> fitness,
+                                           double averagingFactor) noexcept {
   double sum = 0.0;
   for (const double value : fitness) sum += value;
   // Whole numbers below 2^53 add up exactly in a double, so the sum is the
   // integer it stands for.
-  FitnessStatistics statistics{static_cast<int>(sum), sum * AVERAGING_FACTOR, 0.0};
+  FitnessStatistics statistics{static_cast<int>(sum), sum * averagingFactor, 0.0};
   if (statistics.Average == 0.0) return statistics;
   double relativeSum = 0.0;
   for (const double value : fitness) relativeSum += value / statistics.Average;

@@ -2,13 +2,14 @@
 // selection's shares depend on.
 #pragma once
 
-#include <array>
+#include <span>
 
 #include "breeding/working.h"
 
 namespace mux11 {
 
-[[nodiscard]] FitnessStatistics ComputeFitnessStatistics(
-    const std::array<double, POPULATION_SIZE>& fitness) noexcept;
+// `averagingFactor` is 1.0 / the population: the sum is multiplied by it.
+[[nodiscard]] FitnessStatistics ComputeFitnessStatistics(std::span<const double> fitness,
+                                                         double averagingFactor) noexcept;
 
 }  // namespace mux11

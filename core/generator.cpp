@@ -21,12 +21,54 @@ Reduction CutFor(int hi) noexcept {
 
 // True when the cut chosen by hi can produce a value of [lo, hi]. Any other
 // request would reject every candidate for ever, so it takes no step.
-bool CanDraw(int lo, int hi) noexcept {
+bool CanCut(int lo, int hi) noexcept {
   return hi <= LARGEST_DRAWABLE_HI && hi >= 0 && lo <= hi && lo <= LARGEST_RAW_VALUE;
+}
+
+// Exact draws of small bounds go through the kernels, many steps at once.
+bool UsesCut(const Generator& generator, int hi) noexcept {
+  return generator.Mode == DrawMode::Exact && hi <= LARGEST_DRAWABLE_HI;
+}
+
+bool CanDraw(const Generator& generator, int lo, int hi) noexcept {
+  if (UsesCut(generator, hi)) return CanCut(lo, hi);
+  return lo >= 0 && lo <= hi && std::int64_t{hi} - lo + 1 <= TWO_VALUE_RANGE;
+}
+
+/*
+ * Unbiased draws, one candidate at a time: a candidate below the largest
+ * multiple of the count is accepted, so every value comes from the same
+ * number of raw values. One raw value serves up to 32768 values in uniform
+ * mode; beyond that, or above the cut's reach in exact mode, two raw values
+ * make a candidate of 30 bits.
+ */
+DrawOutcome DrawUnbiased(const Generator& generator, int lo, int hi, std::span<int> results,
+                         std::uint32_t* statesAfter, std::uint32_t* stepsAfter) noexcept {
+  const std::int64_t count = std::int64_t{hi} - lo + 1;
+  const bool oneValue = generator.Mode == DrawMode::Uniform && count <= LARGEST_DRAWABLE_HI;
+  const std::int64_t range = oneValue ? std::int64_t{LARGEST_DRAWABLE_HI} : TWO_VALUE_RANGE;
+  const std::int64_t limit = range - range % count;
+  Generator stepper{generator.State, 0, generator.Draw, generator.Mode};
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    std::int64_t candidate = 0;
+    do {
+      candidate = Next(stepper);
+      if (!oneValue) candidate = candidate * LARGEST_DRAWABLE_HI + Next(stepper);
+    } while (candidate >= limit);
+    results[k] = lo + static_cast<int>(candidate % count);
+    if (statesAfter != nullptr) {
+      statesAfter[k] = stepper.State;
+      stepsAfter[k] = static_cast<std::uint32_t>(stepper.Steps);
+    }
+  }
+  return DrawOutcome{stepper.State, stepper.Steps};
 }
 
 DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> results,
                  std::uint32_t* statesAfter, std::uint32_t* stepsAfter) noexcept {
+  if (!UsesCut(generator, hi)) {
+    return DrawUnbiased(generator, lo, hi, results, statesAfter, stepsAfter);
+  }
   // Reduced values are never negative, so a negative lo accepts from 0.
   const std::uint32_t low = lo < 0 ? 0u : static_cast<std::uint32_t>(lo);
   const DrawRequest request{generator.State,
@@ -57,7 +99,7 @@ int Range(Generator& generator, int lo, int hi, int fallback) noexcept {
 void RangeMany(Generator& generator, int lo, int hi, int fallback,
                std::span<int> results) noexcept {
   if (results.empty()) return;
-  if (!CanDraw(lo, hi)) {
+  if (!CanDraw(generator, lo, hi)) {
     for (int& result : results) result = fallback;
     return;
   }
@@ -71,7 +113,7 @@ void RefillDrawsAhead(DrawsAhead& ahead) noexcept {
   // block is drawn from there.
   FinishDrawsAhead(ahead);
   ahead.Available = DrawsAhead::CAPACITY;
-  if (!CanDraw(ahead.Lo, ahead.Hi)) {
+  if (!CanDraw(*ahead.Source, ahead.Lo, ahead.Hi)) {
     for (int k = 0; k < DrawsAhead::CAPACITY; ++k) {
       ahead.Values[k] = 0;
       ahead.StatesAfter[k] = ahead.Source->State;

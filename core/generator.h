@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/kernels.h"
+#include "core/settings.h"
 
 namespace mux11 {
 
@@ -16,8 +17,12 @@ inline constexpr std::uint32_t GENERATOR_INCREMENT = 2531011u;
 inline constexpr int RAW_VALUE_BITS = 15;
 inline constexpr std::uint32_t RAW_VALUE_MASK = (1u << RAW_VALUE_BITS) - 1u;  // 0..32767
 inline constexpr int RAW_VALUE_SHIFT = 16;
-// With hi above this, Range takes no step and returns its fallback.
+// Exact draws up to this hi reduce one raw value to its last digits; above
+// it, and in uniform mode above this many values, a candidate is two raw
+// values.
 inline constexpr int LARGEST_DRAWABLE_HI = 1 << RAW_VALUE_BITS;
+// Two raw values make a candidate of 30 bits.
+inline constexpr std::int64_t TWO_VALUE_RANGE = std::int64_t{1} << (2 * RAW_VALUE_BITS);
 
 struct DrawRequest;
 struct DrawOutcome;
@@ -36,20 +41,27 @@ struct Generator {
   std::uint64_t Steps = 0;  // raw steps taken since seeding
   // Computes steps ahead; every kernel takes the same steps.
   DrawKernel Draw = DrawPortable;
+  DrawMode Mode = DrawMode::Exact;
 };
 
 [[nodiscard]] constexpr Generator SeededGenerator(std::uint32_t seed,
-                                                  DrawKernel draw = DrawPortable) noexcept {
-  return Generator{seed, 0, draw};
+                                                  DrawKernel draw = DrawPortable,
+                                                  DrawMode mode = DrawMode::Exact) noexcept {
+  return Generator{seed, 0, draw, mode};
 }
 
 // One step: bits 16 to 30 of the new state, a value in 0..32767.
 int Next(Generator& generator) noexcept;
 
-// An integer of [lo, hi]: the raw value reduced to its last one to four
-// decimal digits (chosen by the size of hi) and values outside the interval
-// thrown away, each costing one step. With hi above 32768, or an interval the
-// reduction can never reach, no step is taken and `fallback` comes back.
+// An integer of [lo, hi], 0 <= lo <= hi, candidates drawn until one is
+// accepted. Exact mode, hi up to 32768: the raw value reduced to its last one
+// to four decimal digits (chosen by the size of hi), values outside the
+// interval thrown away, each costing one step. Uniform mode, up to 32768
+// values: one raw value r, accepted below the largest multiple of the count,
+// lo + r mod count. Either mode beyond that: two raw values (the first
+// times 32768 plus the second), accepted and reduced the same way, each
+// candidate costing two steps. An interval no candidate can reach takes no
+// step, and `fallback` comes back.
 int Range(Generator& generator, int lo, int hi, int fallback) noexcept;
 
 // Exactly the draws of results.size() successive Range calls, each passing

@@ -36,9 +36,10 @@ MemorySource SystemMemory() noexcept {
   return MemorySource{ObtainFromSystem, ReleaseToSystem, nullptr};
 }
 
-HeapBlockMemory ObtainBlock(const MemorySource& source, HeapBlock block) noexcept {
+HeapBlockMemory ObtainBlock(const MemorySource& source, HeapBlock block,
+                            const Dimensions& size) noexcept {
   const MemoryUse use = UseOf(block);
-  return HeapBlockMemory{source.Obtain(source.Context, use, BytesOf(block)),
+  return HeapBlockMemory{source.Obtain(source.Context, use, BytesOf(block, size)),
                          MemoryRelease{&source, use}};
 }
 

@@ -12,16 +12,16 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/constants.h"
+#include "core/settings.h"
 
 namespace mux11 {
 
-// In the order a pass requests them.
+// In the order a pass requests them; their sizes follow the settings.
 enum class HeapBlock : std::uint8_t {
-  NumMinTerminaisCrom,  // 16-bit [POPULATION_SIZE][NUM_TERMINALS]
-  NumMinTerminaisGene,  // 16-bit [POPULATION_SIZE][NUM_GENES][NUM_TERMINALS]
-  CasosFitness,         // [NUM_CASES] cases of NUM_TERMINALS 16-bit values
-  Respostas,            // 16-bit [POPULATION_SIZE][NUM_GENES][NUM_CASES]
+  NumMinTerminaisCrom,  // 16-bit [Population][Terminals]
+  NumMinTerminaisGene,  // 16-bit [Population][Genes][Terminals]
+  CasosFitness,         // [Cases] cases of Terminals 16-bit values
+  Respostas,            // 16-bit [Population][Genes][Cases]
 };
 inline constexpr int NUM_HEAP_BLOCKS = 4;
 
@@ -38,16 +38,22 @@ enum class MemoryUse : std::uint8_t {
   return static_cast<MemoryUse>(block);
 }
 
-inline constexpr std::array<std::size_t, NUM_HEAP_BLOCKS> HEAP_BLOCK_BYTES = {
-    sizeof(std::int16_t) * POPULATION_SIZE * NUM_TERMINALS,
-    sizeof(std::int16_t) * POPULATION_SIZE* NUM_GENES* NUM_TERMINALS,
-    sizeof(std::uint16_t) * NUM_CASES* NUM_TERMINALS,
-    sizeof(std::int16_t) * POPULATION_SIZE* NUM_GENES* NUM_CASES,
-};
-static_assert(HEAP_BLOCK_BYTES[3] == 2'160'000);
-
-[[nodiscard]] constexpr std::size_t BytesOf(HeapBlock block) noexcept {
-  return HEAP_BLOCK_BYTES[static_cast<std::size_t>(block)];
+[[nodiscard]] constexpr std::size_t BytesOf(HeapBlock block, const Dimensions& size) noexcept {
+  const auto population = static_cast<std::size_t>(size.Population);
+  const auto genes = static_cast<std::size_t>(size.Genes);
+  const auto terminals = static_cast<std::size_t>(size.Terminals);
+  const auto cases = static_cast<std::size_t>(size.Cases);
+  switch (block) {
+    case HeapBlock::NumMinTerminaisCrom:
+      return sizeof(std::int16_t) * population * terminals;
+    case HeapBlock::NumMinTerminaisGene:
+      return sizeof(std::int16_t) * population * genes * terminals;
+    case HeapBlock::CasosFitness:
+      return sizeof(std::uint16_t) * cases * terminals;
+    case HeapBlock::Respostas:
+      break;
+  }
+  return sizeof(std::int16_t) * population * genes * cases;
 }
 
 // The block's name as the program reports it: "pRespostas" and so on.
@@ -83,24 +89,25 @@ struct MemoryRelease {
 // Memory held from a source; reset() is the release point.
 using HeapBlockMemory = std::unique_ptr<std::byte[], MemoryRelease>;
 
-// Requests the block's bytes from `source`; empty when refused. Never
-// throws and never prints: the driver reports a refusal. The source must
-// outlive the memory.
-[[nodiscard]] HeapBlockMemory ObtainBlock(const MemorySource& source, HeapBlock block) noexcept;
+// Requests the block's bytes for `size` from `source`; empty when refused.
+// Never throws and never prints: the driver reports a refusal. The source
+// must outlive the memory.
+[[nodiscard]] HeapBlockMemory ObtainBlock(const MemorySource& source, HeapBlock block,
+                                          const Dimensions& size) noexcept;
 
 }  // namespace mux11
 
 namespace mux11 {
 
-// The block's bytes as `count` objects of T, their lifetime begun. Whatever
-// the phase keeps there must fit in the block's fixed size.
+// The block's bytes as `count` objects of T, their lifetime begun; null when
+// they would not fit in the block's size for `size`.
 template <typename T>
 [[nodiscard]] T* PlaceInBlock(const HeapBlockMemory& memory, HeapBlock block,
-                              std::size_t count) noexcept {
+                              const Dimensions& size, std::size_t count) noexcept {
   static_assert(std::is_trivially_default_constructible_v<T> &&
                 std::is_trivially_destructible_v<T>);
   static_assert(alignof(T) <= HEAP_BLOCK_ALIGNMENT);
-  if (sizeof(T) * count > BytesOf(block)) return nullptr;
+  if (sizeof(T) * count > BytesOf(block, size)) return nullptr;
   return ::new (static_cast<void*>(memory.get())) T[count];
 }
 

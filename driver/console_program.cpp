@@ -23,9 +23,10 @@ void GenerationStarts(void* listener, int generation) noexcept {
   AnnounceGeneration(ProgramOf(listener).Terminal, generation);
 }
 
-Course FirstPerfect(void* listener, const FitnessCases& cases, const Chromosome& best) noexcept {
+Course FirstPerfect(void* listener, const CasesView& cases,
+                    std::span<const std::uint8_t> best) noexcept {
   ConsoleProgram& program = ProgramOf(listener);
-  if (!WriteFirstSolution(program.Results, cases, best)) {
+  if (!WriteFirstSolution(program.Results, cases, best, program.Size)) {
     program.WriteFailed = true;
     return Course::Stop;
   }

@@ -13,6 +13,7 @@ namespace mux11 {
 
 struct ConsoleProgram {
   Console& Terminal;
+  const Dimensions& Size;
   std::string FileName;  // as typed; a long name is kept whole
   ResultsFile Results;
   bool WriteFailed = false;  // a write to the results file failed; its reason is in Results

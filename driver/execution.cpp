@@ -1,6 +1,7 @@
 // One pass through a generation, phase by phase, and the run loop around it.
 #include "driver/execution.h"
 
+#include <algorithm>
 #include <new>
 
 #include "breeding/mutation.h"
@@ -16,9 +17,12 @@
 namespace mux11 {
 namespace {
 
-void CreatePopulation(ExperimentState& state, const ExperimentObserver& observer) noexcept {
+template <class S>
+void CreatePopulation(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept {
   observer.PopulationMade(observer.Listener);
-  CreateInitialPopulation(state.Whole.Random, state.Current.Individuals);
+  const std::span<int> drawn(state.Draws.data(),
+                             static_cast<std::size_t>(state.Whole.Size.PopulationGenes));
+  CreateInitialPopulation<S>(state.Whole.Random, drawn, state.Current.Individuals);
 }
 
 PassOutcome Refused(HeapBlock block, const ExperimentObserver& observer) noexcept {
@@ -26,69 +30,100 @@ PassOutcome Refused(HeapBlock block, const ExperimentObserver& observer) noexcep
   return PassOutcome::OutOfMemory;
 }
 
-void Breed(ExperimentState& state) noexcept {
-  Run& run = state.Current;
-  const Generation& evaluated = state.Evaluated;
+template <class S>
+void Breed(ExperimentState<S>& state) noexcept {
+  const Dimensions& size = state.Whole.Size;
+  Run<S>& run = state.Current;
+  const Generation<S>& evaluated = state.Evaluated;
   Breeding& selected = state.Selected;
   Generator& random = state.Whole.Random;
-  RecordGeneration(run.GenerationIndex, evaluated.BestFitness, selected.Statistics.FitnessSum,
-                   run.Individuals[evaluated.BestIndex], run.Record);
-  SelectByRoulette(evaluated.Fitness, selected.Statistics, random, selected.Roulette,
-                   run.Individuals, state.Buffers);
-  MutatePoints(random, run.Individuals);
-  TransposeGenes(random, run.Individuals);
-  RecombineOnePoint(random, run.Individuals);
-  RecombineGenes(random, run.Individuals);
+  OperatorBuffers& operators = state.Buffers.Operators;
+  RecordGeneration<S>(run.GenerationIndex, evaluated.BestFitness, selected.Statistics.FitnessSum,
+                      run.Individuals[evaluated.BestIndex], run.Record);
+  SelectByRoulette<S>(evaluated.Fitness, selected.Statistics, size.WheelSlots, random,
+                      selected.Roulette, run.Individuals, state.Buffers);
+  MutatePoints<S>(random, operators.Positions, run.Individuals);
+  TransposeGenes<S>(random, size.Transpositions, operators, run.Individuals);
+  RecombineOnePoint<S>(random, size.OnePointParents, operators, run.Individuals);
+  RecombineGenes<S>(random, size.GeneRecombinationParents, operators, run.Individuals);
   ++run.GenerationIndex;
 }
 
 }  // namespace
 
-void StateRelease::operator()(ExperimentState* state) const noexcept {
-  state->~ExperimentState();
+template <class S>
+void StateRelease<S>::operator()(ExperimentState<S>* state) const noexcept {
+  state->~ExperimentState<S>();
   Source->Release(Source->Context, MemoryUse::StateRecords, reinterpret_cast<std::byte*>(state));
 }
 
-ExperimentStateMemory NewExperimentState(const MemorySource& memory, std::uint32_t seed,
-                                         const KernelTable& kernels) noexcept {
-  static_assert(alignof(ExperimentState) <= HEAP_BLOCK_ALIGNMENT);
+template <class S>
+ExperimentStateMemory<S> NewExperimentState(const MemorySource& memory, const Dimensions& size,
+                                            std::uint32_t seed,
+                                            const KernelTable<S>& kernels) noexcept {
+  static_assert(alignof(ExperimentState<S>) <= HEAP_BLOCK_ALIGNMENT);
   std::byte* bytes =
-      memory.Obtain(memory.Context, MemoryUse::StateRecords, sizeof(ExperimentState));
-  if (bytes == nullptr) return ExperimentStateMemory{nullptr, StateRelease{&memory}};
-  auto* state = ::new (static_cast<void*>(bytes)) ExperimentState();
-  state->Whole.Random = SeededGenerator(seed, kernels.Draw);
+      memory.Obtain(memory.Context, MemoryUse::StateRecords, sizeof(ExperimentState<S>));
+  ExperimentStateMemory<S> state{nullptr, StateRelease<S>{&memory}};
+  if (bytes == nullptr) return state;
+  state.reset(::new (static_cast<void*>(bytes)) ExperimentState<S>());
+  try {
+    // Every record is sized here, once: nothing grows while the runs go on.
+    SizeRecords(size, state->Current, state->Evaluated);
+    SizeBreeding(size, state->Selected, state->Buffers);
+    state->Draws.assign(
+        static_cast<std::size_t>(std::max(size.PopulationGenes, size.Cases * S::DATA_INPUTS)), 0);
+  } catch (const std::bad_alloc&) {
+    state.reset();
+    return state;
+  }
+  state->Whole.Size = size;
+  state->Whole.Random = SeededGenerator(seed, kernels.Draw, size.Draws);
   state->Whole.Memory = memory;
   state->Kernels = kernels;
-  return ExperimentStateMemory{state, StateRelease{&memory}};
+  return state;
 }
 
-void StartRun(ExperimentState& state, const ExperimentObserver& observer) noexcept {
+template <class S>
+void StartRun(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept {
   observer.RunStarts(observer.Listener, state.Whole.RunIndex);
-  state.Current = Run{};
+  // The record is cleared in place, its entries kept: nothing is allocated.
+  RunRecord<S>& record = state.Current.Record;
+  std::fill(record.BestFitness.begin(), record.BestFitness.end(), 0);
+  std::fill(record.FitnessSum.begin(), record.FitnessSum.end(), 0);
+  std::fill(record.BestChromosome.begin(), record.BestChromosome.end(), Chromosome<S>{});
+  record.GenerationsBred = 0;
+  state.Current.GenerationIndex = 0;
   CreatePopulation(state, observer);
 }
 
-PassOutcome PassGeneration(ExperimentState& state, const ExperimentObserver& observer) noexcept {
+template <class S>
+PassOutcome PassGeneration(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept {
   Execution& whole = state.Whole;
-  Run& run = state.Current;
-  Generation& evaluated = state.Evaluated;
-  const KernelTable& kernels = state.Kernels;
+  const Dimensions& size = whole.Size;
+  Run<S>& run = state.Current;
+  Generation<S>& evaluated = state.Evaluated;
+  const KernelTable<S>& kernels = state.Kernels;
   const int generation = run.GenerationIndex;
   observer.GenerationStarts(observer.Listener, generation);
-  ReinsertElite(run.Record, generation, run.Individuals);
+  ReinsertElite<S>(run.Record, generation, run.Individuals);
 
   {
-    HeapBlockMemory presence = ObtainBlock(whole.Memory, HeapBlock::NumMinTerminaisCrom);
+    HeapBlockMemory presence = ObtainBlock(whole.Memory, HeapBlock::NumMinTerminaisCrom, size);
     if (!presence) return Refused(HeapBlock::NumMinTerminaisCrom, observer);
     // Requested only so that its refusal behaves as it always has: a gene of
     // one terminal needs no per-gene presence table.
-    HeapBlockMemory genePresence = ObtainBlock(whole.Memory, HeapBlock::NumMinTerminaisGene);
+    HeapBlockMemory genePresence =
+        ObtainBlock(whole.Memory, HeapBlock::NumMinTerminaisGene, size);
     if (!genePresence) return Refused(HeapBlock::NumMinTerminaisGene, observer);
+    const auto population = static_cast<std::size_t>(size.Population);
+    // A mask of 32 bits per individual takes 4 bytes of the 2 x Terminals
+    // the table has for it, and there are at least 3 terminals.
     auto* masks =
-        PlaceInBlock<std::uint16_t>(presence, HeapBlock::NumMinTerminaisCrom, POPULATION_SIZE);
-    evaluated.ValidCount = CheckTerminalCoverage(
-        run.Individuals, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE),
-        evaluated.Valid, kernels.TerminalMasks);
+        PlaceInBlock<std::uint32_t>(presence, HeapBlock::NumMinTerminaisCrom, size, population);
+    evaluated.ValidCount =
+        CheckTerminalCoverage<S>(run.Individuals, std::span<std::uint32_t>(masks, population),
+                                 evaluated.Valid, kernels.TerminalMasks);
     // Both presence tables go back in the order they came.
     presence.reset();
     genePresence.reset();
@@ -98,52 +133,57 @@ PassOutcome PassGeneration(ExperimentState& state, const ExperimentObserver& obs
     return PassOutcome::Recreated;
   }
 
-  HeapBlockMemory casos = ObtainBlock(whole.Memory, HeapBlock::CasosFitness);
+  // The cases and the gene values live in the generation's own records and
+  // in registers; the two blocks are still requested and released where
+  // they always were, so a refusal comes at the same moment.
+  HeapBlockMemory casos = ObtainBlock(whole.Memory, HeapBlock::CasosFitness, size);
   if (!casos) return Refused(HeapBlock::CasosFitness, observer);
-  FitnessCases& cases = *PlaceInBlock<FitnessCases>(casos, HeapBlock::CasosFitness, 1);
-  DrawFitnessCases(whole.Random, cases);
-  HeapBlockMemory respostas = ObtainBlock(whole.Memory, HeapBlock::Respostas);
+  const std::span<int> drawn(state.Draws.data(),
+                             static_cast<std::size_t>(size.Cases * S::DATA_INPUTS));
+  DrawFitnessCases<S>(whole.Random, size.CasesPerBlock, drawn, evaluated.Cases);
+  HeapBlockMemory respostas = ObtainBlock(whole.Memory, HeapBlock::Respostas, size);
   if (!respostas) return Refused(HeapBlock::Respostas, observer);
-  auto* rows = PlaceInBlock<GeneValues>(respostas, HeapBlock::Respostas, POPULATION_SIZE);
-  EvaluatePopulation(run.Individuals, evaluated.Valid, cases,
-                     std::span<GeneValues, POPULATION_SIZE>(rows, POPULATION_SIZE),
-                     evaluated.Outputs, kernels.Evaluate);
+  EvaluatePopulation<S>(run.Individuals, evaluated.Valid, evaluated.Cases, evaluated.Outputs,
+                        kernels.Evaluate);
   const BestIndividual best =
-      ScorePopulation(evaluated.Outputs, evaluated.Valid, cases, evaluated.Fitness);
+      ScorePopulation<S>(evaluated.Outputs, evaluated.Valid, evaluated.Cases, ScoringFor(size),
+                         evaluated.Fitness);
   evaluated.BestIndex = best.Index;
   evaluated.BestFitness = best.Fitness;
 
   // Told while the cases are still held: a report of them needs them.
-  if (best.Fitness == MAX_FITNESS && !whole.PerfectSeen) {
+  if (best.Fitness == size.MaxFitness && !whole.PerfectSeen) {
     whole.PerfectSeen = true;
-    if (observer.FirstPerfect(observer.Listener, cases, run.Individuals[best.Index]) ==
-        Course::Stop) {
+    if (observer.FirstPerfect(observer.Listener, ViewOf(evaluated.Cases, size.CasesPerBlock),
+                              run.Individuals[best.Index]) == Course::Stop) {
       return PassOutcome::Stopped;
     }
   }
   respostas.reset();
   casos.reset();
 
-  state.Selected.Statistics = ComputeFitnessStatistics(evaluated.Fitness);
+  state.Selected.Statistics = ComputeFitnessStatistics(evaluated.Fitness, size.AveragingFactor);
   if (state.Selected.Statistics.Average > 0.0) {
     Breed(state);
     return PassOutcome::Bred;
   }
   if (generation >= 1) {
     // Extinct: the run ends here, judged on the generations it bred.
-    run.GenerationIndex = NUM_GENERATIONS;
+    run.GenerationIndex = size.Generations;
     return PassOutcome::Extinct;
   }
   CreatePopulation(state, observer);
   return PassOutcome::Recreated;
 }
 
-ExecutionEnd RunAllRuns(ExperimentState& state, const ExperimentObserver& observer) noexcept {
+template <class S>
+ExecutionEnd RunAllRuns(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept {
   Execution& whole = state.Whole;
-  for (whole.RunIndex = 0; whole.RunIndex < NUM_RUNS; ++whole.RunIndex) {
+  const Dimensions& size = whole.Size;
+  for (whole.RunIndex = 0; whole.RunIndex < size.Runs; ++whole.RunIndex) {
     StartRun(state, observer);
     bool diedOut = false;
-    while (state.Current.GenerationIndex < NUM_GENERATIONS) {
+    while (state.Current.GenerationIndex < size.Generations) {
       switch (PassGeneration(state, observer)) {
         case PassOutcome::Stopped:
           return ExecutionEnd::Stopped;
@@ -157,12 +197,36 @@ ExecutionEnd RunAllRuns(ExperimentState& state, const ExperimentObserver& observ
           break;
       }
     }
-    const RunFacts facts{whole.RunIndex, FirstSuccessGeneration(state.Current.Record), diedOut,
-                         state.Current.Record};
-    if (facts.FirstSuccessGeneration != NO_SUCCESS) ++whole.SuccessCount;
+    const RunRecord<S>& record = state.Current.Record;
+    const auto bred = static_cast<std::size_t>(record.GenerationsBred);
+    const int first = FirstSuccessGeneration(record.BestFitness, record.GenerationsBred,
+                                             size.MaxFitness);
+    const RunFacts facts{
+        whole.RunIndex,
+        first,
+        diedOut,
+        std::span<const int>(record.BestFitness.data(), bred),
+        std::span<const int>(record.FitnessSum.data(), bred),
+        first == NO_SUCCESS ? std::span<const std::uint8_t>{}
+                            : std::span<const std::uint8_t>(record.BestChromosome[first])};
+    if (first != NO_SUCCESS) ++whole.SuccessCount;
     if (observer.RunEnds(observer.Listener, facts) == Course::Stop) return ExecutionEnd::Stopped;
   }
   return ExecutionEnd::Completed;
 }
+
+#define MUX11_INSTANTIATE(K, L)                                                             \
+  template struct StateRelease<Shape<K, L>>;                                                \
+  template ExperimentStateMemory<Shape<K, L>> NewExperimentState<Shape<K, L>>(              \
+      const MemorySource&, const Dimensions&, std::uint32_t,                                \
+      const KernelTable<Shape<K, L>>&) noexcept;                                            \
+  template void StartRun<Shape<K, L>>(ExperimentState<Shape<K, L>>&,                        \
+                                      const ExperimentObserver&) noexcept;                  \
+  template PassOutcome PassGeneration<Shape<K, L>>(ExperimentState<Shape<K, L>>&,           \
+                                                   const ExperimentObserver&) noexcept;     \
+  template ExecutionEnd RunAllRuns<Shape<K, L>>(ExperimentState<Shape<K, L>>&,              \
+                                                const ExperimentObserver&) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
 
 }  // namespace mux11

@@ -13,26 +13,33 @@
 namespace mux11 {
 
 // Everything one execution holds, for the driver to hand out piece by piece.
+template <class S>
 struct ExperimentState {
   Execution Whole;
-  Run Current;
-  Generation Evaluated;
+  Run<S> Current;
+  Generation<S> Evaluated;
   Breeding Selected;
-  Scratch Buffers;
-  KernelTable Kernels;
+  Scratch<S> Buffers;
+  KernelTable<S> Kernels;
+  std::vector<int> Draws;  // the raw values of a phase's draws, sized for the largest
 };
 
+template <class S>
 struct StateRelease {
   const MemorySource* Source = nullptr;
-  void operator()(ExperimentState* state) const noexcept;
+  void operator()(ExperimentState<S>* state) const noexcept;
 };
-using ExperimentStateMemory = std::unique_ptr<ExperimentState, StateRelease>;
+template <class S>
+using ExperimentStateMemory = std::unique_ptr<ExperimentState<S>, StateRelease<S>>;
 
-// A fresh state from `memory`, seeded with `seed`, running `kernels`; null
-// when the memory for it cannot be had. `memory` must outlive the state.
-[[nodiscard]] ExperimentStateMemory NewExperimentState(const MemorySource& memory,
-                                                       std::uint32_t seed,
-                                                       const KernelTable& kernels) noexcept;
+// A fresh state from `memory`, sized for `size`, seeded with `seed`,
+// running `kernels`; null when the memory for it cannot be had. `memory`
+// must outlive the state.
+template <class S>
+[[nodiscard]] ExperimentStateMemory<S> NewExperimentState(const MemorySource& memory,
+                                                          const Dimensions& size,
+                                                          std::uint32_t seed,
+                                                          const KernelTable<S>& kernels) noexcept;
 
 // The outcome of one pass through the current generation.
 enum class PassOutcome {
@@ -43,15 +50,18 @@ enum class PassOutcome {
   OutOfMemory,  // a heap block was refused (already told)
 };
 
-void StartRun(ExperimentState& state, const ExperimentObserver& observer) noexcept;
-[[nodiscard]] PassOutcome PassGeneration(ExperimentState& state,
+template <class S>
+void StartRun(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept;
+template <class S>
+[[nodiscard]] PassOutcome PassGeneration(ExperimentState<S>& state,
                                          const ExperimentObserver& observer) noexcept;
 
 enum class ExecutionEnd { Completed, Stopped, OutOfMemory };
 
-// All NUM_RUNS runs from the present state. The success count ends in
+// All the runs from the present state. The success count ends in
 // state.Whole.
-[[nodiscard]] ExecutionEnd RunAllRuns(ExperimentState& state,
+template <class S>
+[[nodiscard]] ExecutionEnd RunAllRuns(ExperimentState<S>& state,
                                       const ExperimentObserver& observer) noexcept;
 
 }  // namespace mux11

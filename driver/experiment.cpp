@@ -29,15 +29,17 @@ int EndStopped(ConsoleProgram& program) {
   return EXIT_STOPPED;
 }
 
-int Execute(const ExperimentSettings& settings, Console& console, const MemorySource& memory) {
-  const ExperimentStateMemory state =
-      NewExperimentState(memory, settings.Seed, KernelsFor(settings.Kernels));
+template <class S>
+int Execute(const ExperimentSettings& settings, const Dimensions& size, Console& console,
+            const MemorySource& memory) {
+  const ExperimentStateMemory<S> state =
+      NewExperimentState<S>(memory, size, settings.Seed, KernelsFor<S>(settings.Kernels));
   if (!state) {
     ReportStateOutOfMemory(console);
     return EXIT_STOPPED;
   }
 
-  ConsoleProgram program{console, {}, {}};
+  ConsoleProgram program{console, size, {}, {}};
   if (!AskFileName(console, program.FileName)) {
     console.Err << "\nmux11: the input ended before a results file name was given; "
                    "nothing was run.\n"
@@ -46,7 +48,9 @@ int Execute(const ExperimentSettings& settings, Console& console, const MemorySo
   }
   program.Results = OpenResultsFile(program.FileName);
   if (!program.Results.Stream) ReportOpenFailure(console, program.FileName);
-  if (!WriteHeader(program.Results)) return EndWithWriteFailure(program);
+  if (!WriteHeader(program.Results, size, FurtherSettingLines(settings.Experiment, size))) {
+    return EndWithWriteFailure(program);
+  }
 
   switch (RunAllRuns(*state, ObserverOf(program))) {
     case ExecutionEnd::Stopped:
@@ -57,7 +61,7 @@ int Execute(const ExperimentSettings& settings, Console& console, const MemorySo
     case ExecutionEnd::Completed:
       break;
   }
-  const double successRate = static_cast<double>(state->Whole.SuccessCount) * SUCCESS_RATE_FACTOR;
+  const double successRate = static_cast<double>(state->Whole.SuccessCount) * size.SuccessRateFactor;
   if (!WriteSuccessRate(program.Results, successRate) || !CloseResultsFile(program.Results)) {
     return EndWithWriteFailure(program);
   }
@@ -70,7 +74,10 @@ int RunExperiment(const ExperimentSettings& settings, Console& console,
                   const MemorySource& memory) noexcept {
   int status = EXIT_STOPPED;
   try {
-    status = Execute(settings, console, memory);
+    const Dimensions size = DimensionsOf(settings.Experiment);
+    status = WithShape(size.AddressBits, size.Levels, [&](auto shape) {
+      return Execute<decltype(shape)>(settings, size, console, memory);
+    });
   } catch (const std::bad_alloc&) {
     ReportStateOutOfMemory(console);
   } catch (const std::exception& failure) {

@@ -8,6 +8,7 @@
 
 #include "core/heap_blocks.h"
 #include "core/kernels.h"
+#include "core/settings.h"
 #include "report/console.h"
 
 namespace mux11 {
@@ -15,6 +16,7 @@ namespace mux11 {
 struct ExperimentSettings {
   std::uint32_t Seed = 0;
   InstructionSet Kernels = InstructionSet::Baseline;
+  Settings Experiment;  // already checked
 };
 
 // Runs the whole execution and returns the exit status. Never throws: memory

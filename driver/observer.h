@@ -3,6 +3,9 @@
 // console, no file name and no results file.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "core/heap_blocks.h"
 #include "core/records.h"
 
@@ -13,10 +16,15 @@ enum class Course { GoOn, Stop };
 
 // A finished run, as the experiment knows it.
 struct RunFacts {
-  int RunIndex;                // 0 to NUM_RUNS - 1
-  int FirstSuccessGeneration;  // the first generation whose best scored MAX_FITNESS, or NO_SUCCESS
+  int RunIndex;                // 0 to Runs - 1
+  int FirstSuccessGeneration;  // the first generation whose best scored MaxFitness, or NO_SUCCESS
   bool DiedOut;                // a generation after the first scored 0 throughout
-  const RunRecord& Record;     // every bred generation's best, fitness sum and best chromosome
+  // One entry per bred generation: its best fitness and its population's
+  // fitness sum.
+  std::span<const int> BestFitness;
+  std::span<const int> FitnessSum;
+  // The best chromosome of FirstSuccessGeneration; empty without a success.
+  std::span<const std::uint8_t> FirstSuccessChromosome;
 };
 
 /*
@@ -35,10 +43,10 @@ struct ExperimentObserver {
   // Before anything of the pass; a generation passed through again after a
   // new population is announced again with the same number.
   void (*GenerationStarts)(void* listener, int generation) noexcept;
-  // The first generation best of the execution that scores MAX_FITNESS,
+  // The first generation best of the execution that scores MaxFitness,
   // while its fitness cases are still held.
-  Course (*FirstPerfect)(void* listener, const FitnessCases& cases,
-                         const Chromosome& best) noexcept;
+  Course (*FirstPerfect)(void* listener, const CasesView& cases,
+                         std::span<const std::uint8_t> best) noexcept;
   // The execution stops right after.
   void (*BlockRefused)(void* listener, HeapBlock block) noexcept;
   Course (*RunEnds)(void* listener, const RunFacts& facts) noexcept;

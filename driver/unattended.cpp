@@ -4,35 +4,27 @@
 #include "driver/execution.h"
 
 namespace mux11 {
-namespace {
 
-struct RecordCopies {
-  std::span<RunRecord, NUM_RUNS> Records;
-};
-
-void Ignore(void*) noexcept {}
+void IgnoreEvent(void*) noexcept {}
 void IgnoreIndex(void*, int) noexcept {}
 void IgnoreBlock(void*, HeapBlock) noexcept {}
-Course GoOnPerfect(void*, const FitnessCases&, const Chromosome&) noexcept {
-  return Course::GoOn;
-}
-Course CopyRecord(void* listener, const RunFacts& facts) noexcept {
-  static_cast<RecordCopies*>(listener)->Records[facts.RunIndex] = facts.Record;
+Course GoOnAtPerfect(void*, const CasesView&, std::span<const std::uint8_t>) noexcept {
   return Course::GoOn;
 }
 
-}  // namespace
-
-std::optional<int> RunUnattended(std::uint32_t seed, InstructionSet kernels,
-                                 std::span<RunRecord, NUM_RUNS> records) noexcept {
+std::optional<int> RunUnattended(const Settings& settings, std::uint32_t seed,
+                                 InstructionSet kernels,
+                                 const ExperimentObserver& observer) noexcept {
+  const Dimensions size = DimensionsOf(settings);
   const MemorySource memory = SystemMemory();
-  const ExperimentStateMemory state = NewExperimentState(memory, seed, KernelsFor(kernels));
-  if (!state) return std::nullopt;
-  RecordCopies copies{records};
-  const ExperimentObserver observer{&copies,     IgnoreIndex, Ignore,    IgnoreIndex,
-                                    GoOnPerfect, IgnoreBlock, CopyRecord};
-  if (RunAllRuns(*state, observer) != ExecutionEnd::Completed) return std::nullopt;
-  return state->Whole.SuccessCount;
+  return WithShape(size.AddressBits, size.Levels, [&](auto shape) -> std::optional<int> {
+    using S = decltype(shape);
+    const ExperimentStateMemory<S> state =
+        NewExperimentState<S>(memory, size, seed, KernelsFor<S>(kernels));
+    if (!state) return std::nullopt;
+    if (RunAllRuns(*state, observer) != ExecutionEnd::Completed) return std::nullopt;
+    return state->Whole.SuccessCount;
+  });
 }
 
 }  // namespace mux11

@@ -1,20 +1,29 @@
 // An execution with no console and no results file, every answer "go on":
-// the draws and the success count of `mux11 --seed S` answered that way.
+// the draws and the success count of `mux11 --seed S` answered that way,
+// each event told to the caller's observer.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
-#include "core/constants.h"
 #include "core/kernels.h"
-#include "core/records.h"
+#include "core/settings.h"
+#include "driver/observer.h"
 
 namespace mux11 {
 
-// The success count (0 to 100), with each run's record in `records`; empty
-// when memory ran out.
-[[nodiscard]] std::optional<int> RunUnattended(std::uint32_t seed, InstructionSet kernels,
-                                               std::span<RunRecord, NUM_RUNS> records) noexcept;
+// The success count, once every run has ended; empty when memory ran out or
+// the observer stopped the execution. `settings` must have passed their check.
+[[nodiscard]] std::optional<int> RunUnattended(const Settings& settings, std::uint32_t seed,
+                                               InstructionSet kernels,
+                                               const ExperimentObserver& observer) noexcept;
+
+// An observer's entry that ignores its event, for observers that listen to
+// only some of them.
+void IgnoreEvent(void* listener) noexcept;
+void IgnoreIndex(void* listener, int index) noexcept;
+void IgnoreBlock(void* listener, HeapBlock block) noexcept;
+[[nodiscard]] Course GoOnAtPerfect(void* listener, const CasesView& cases,
+                                   std::span<const std::uint8_t> best) noexcept;
 
 }  // namespace mux11

@@ -1,5 +1,6 @@
-// The kernels built with AVX2: a row of case bits is one register, and a
-// chromosome's codes fit in one.
+// The kernels built with AVX2: a row of case bits is one register (or two,
+// for the 20-input problem's sixteen blocks), and a 27-gene chromosome's
+// codes fit in one.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -10,31 +11,49 @@
 
 namespace mux11 {
 
+typedef std::uint32_t Lanes2 __attribute__((vector_size(8)));
+typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
 typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
 
-void EvaluateAvx2(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                  const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                  std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept {
-  EvaluateRows<Lanes8>(codes, valid, cases, respostas, outputs);
+template <class S>
+void EvaluateAvx2(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                  const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) noexcept {
+  if constexpr (S::BLOCKS >= 8) {
+    EvaluateRows<S, Lanes8>(codes, valid, cases, outputs);
+  } else if constexpr (S::BLOCKS == 4) {
+    EvaluateRows<S, Lanes4>(codes, valid, cases, outputs);
+  } else {
+    EvaluateRows<S, Lanes2>(codes, valid, cases, outputs);
+  }
 }
 
-void TerminalMasksAvx2(const Population& codes,
-                       std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept {
-  static_assert(sizeof(Population) == POPULATION_SIZE * NUM_GENES, "rows follow one another");
-  static_assert(NUM_GENES <= 32 && NUM_TERMINALS <= 16);
+#define MUX11_INSTANTIATE(K, L)                                                          \
+  template void EvaluateAvx2<Shape<K, L>>(                                               \
+      const Population<Shape<K, L>>&, std::span<const std::uint8_t>,                     \
+      const FitnessCases<Shape<K, L>>&, std::span<CaseBits<Shape<K, L>>>) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
+
+
+void TerminalMasksAvx2(const Population<DefaultShape>& codes,
+                       std::span<std::uint32_t> terminalMasks) noexcept {
+  using S = DefaultShape;
+  static_assert(sizeof(Chromosome<S>) == S::GENES, "rows follow one another");
+  static_assert(S::GENES <= 32 && S::TERMINALS <= 16);
+  const int population = static_cast<int>(codes.size());
   // Each code's terminal bit, split in its low and high byte: the byte
   // shuffle looks up one byte per code (codes are below 16).
   alignas(32) std::uint8_t lowBits[32] = {};
   alignas(32) std::uint8_t highBits[32] = {};
   alignas(32) std::uint8_t geneBytes[32] = {};
   for (int half = 0; half < 2; ++half) {
-    for (int code = 1; code <= NUM_TERMINALS; ++code) {
+    for (int code = 1; code <= S::TERMINALS; ++code) {
       const unsigned bit = 1u << (code - 1);
       lowBits[16 * half + code] = static_cast<std::uint8_t>(bit);
       highBits[16 * half + code] = static_cast<std::uint8_t>(bit >> 8);
     }
   }
-  for (int j = 0; j < NUM_GENES; ++j) geneBytes[j] = 0xFF;
+  for (int j = 0; j < S::GENES; ++j) geneBytes[j] = 0xFF;
   const __m256i lowTable = _mm256_load_si256(reinterpret_cast<const __m256i*>(lowBits));
   const __m256i highTable = _mm256_load_si256(reinterpret_cast<const __m256i*>(highBits));
   const __m256i genes = _mm256_load_si256(reinterpret_cast<const __m256i*>(geneBytes));
@@ -48,15 +67,15 @@ void TerminalMasksAvx2(const Population& codes,
     return static_cast<unsigned>(_mm_cvtsi128_si32(x)) & 0xFFu;
   };
   // Every row but the last: a 32-byte load from a row stays inside the population.
-  for (int i = 0; i + 1 < POPULATION_SIZE; ++i) {
+  for (int i = 0; i + 1 < population; ++i) {
     const __m256i row = _mm256_and_si256(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes[i].data())), genes);
     const unsigned low = orOfBytes(_mm256_shuffle_epi8(lowTable, row));
     const unsigned high = orOfBytes(_mm256_shuffle_epi8(highTable, row));
-    terminalMasks[i] = static_cast<std::uint16_t>(low | (high << 8));
+    terminalMasks[i] = low | (high << 8);
   }
   // The last row's whole-vector load would reach past the population.
-  terminalMasks[POPULATION_SIZE - 1] = TerminalsPresent(codes[POPULATION_SIZE - 1]);
+  terminalMasks[population - 1] = TerminalsPresent<S>(codes[population - 1]);
 }
 
 }  // namespace mux11

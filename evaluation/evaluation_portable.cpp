@@ -1,4 +1,5 @@
-// The evaluation kernel for any x86-64 processor: 128-bit vectors.
+// The evaluation kernel for any x86-64 processor: 128-bit vectors, or a
+// half of one for the two blocks of the 3-input problem.
 #include <cstdint>
 
 #include "evaluation/kernels.h"
@@ -6,12 +7,24 @@
 
 namespace mux11 {
 
+typedef std::uint32_t Lanes2 __attribute__((vector_size(8)));
 typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
 
-void EvaluatePortable(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                      const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                      std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept {
-  EvaluateRows<Lanes4>(codes, valid, cases, respostas, outputs);
+template <class S>
+void EvaluatePortable(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                      const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) noexcept {
+  if constexpr (S::BLOCKS >= 4) {
+    EvaluateRows<S, Lanes4>(codes, valid, cases, outputs);
+  } else {
+    EvaluateRows<S, Lanes2>(codes, valid, cases, outputs);
+  }
 }
+
+#define MUX11_INSTANTIATE(K, L)                                                          \
+  template void EvaluatePortable<Shape<K, L>>(                                           \
+      const Population<Shape<K, L>>&, std::span<const std::uint8_t>,                     \
+      const FitnessCases<Shape<K, L>>&, std::span<CaseBits<Shape<K, L>>>) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
 
 }  // namespace mux11

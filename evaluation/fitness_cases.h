@@ -1,16 +1,20 @@
-// The NUM_CASES fitness cases of a generation: NUM_BLOCKS address blocks of
-// CASES_PER_BLOCK cases, the address bits fixed by the block and the data
-// inputs drawn at random.
+// The fitness cases of a generation: one block of cases per address, the
+// address bits fixed by the block and the data inputs drawn at random.
 #pragma once
+
+#include <span>
 
 #include "core/generator.h"
 #include "core/records.h"
 
 namespace mux11 {
 
-// Draws the data inputs case by case, data input 1 to NUM_DATA_INPUTS within
-// a case, each draw passing the previous one as its fallback: NUM_CASES x
-// NUM_DATA_INPUTS draws of Range(0, 1).
-void DrawFitnessCases(Generator& random, FitnessCases& cases) noexcept;
+// Draws the data inputs case by case, data input 1 to DATA_INPUTS within a
+// case, each draw passing the previous one as its fallback: Cases x
+// DATA_INPUTS draws of Range(0, 1), into `drawn` (that many entries) and
+// then into `cases`.
+template <class S>
+void DrawFitnessCases(Generator& random, int casesPerBlock, std::span<int> drawn,
+                      FitnessCases<S>& cases) noexcept;
 
 }  // namespace mux11

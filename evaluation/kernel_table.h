@@ -1,5 +1,6 @@
 // The kernels of an execution, one for each job that has several, chosen
-// once from the setting and the processor and never looked at again.
+// once from the setting, the processor and the shape, and never looked at
+// again.
 #pragma once
 
 #include "core/generator.h"
@@ -9,13 +10,15 @@
 
 namespace mux11 {
 
+template <class S>
 struct KernelTable {
-  DrawKernel Draw;                   // bounded draws, computed many steps ahead
-  EvaluationKernel Evaluate;         // every valid individual's output on every case
-  TerminalMaskKernel TerminalMasks;  // which terminals each chromosome holds
+  DrawKernel Draw;                      // bounded draws, computed many steps ahead
+  EvaluationKernel<S> Evaluate;         // every valid individual's output on every case
+  TerminalMaskKernel<S> TerminalMasks;  // which terminals each chromosome holds
 };
 
 // The kernels for an instruction set the processor runs.
-[[nodiscard]] KernelTable KernelsFor(InstructionSet set) noexcept;
+template <class S>
+[[nodiscard]] KernelTable<S> KernelsFor(InstructionSet set) noexcept;
 
 }  // namespace mux11

@@ -2,7 +2,6 @@
 // through the phases that choose between them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -12,15 +11,16 @@
 
 namespace mux11 {
 
-void EvaluatePortable(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                      const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                      std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
-void EvaluateAvx2(const Population& codes, const std::array<bool, POPULATION_SIZE>& valid,
-                  const FitnessCases& cases, std::span<GeneValues, POPULATION_SIZE> respostas,
-                  std::array<CaseBits, POPULATION_SIZE>& outputs) noexcept;
+template <class S>
+void EvaluatePortable(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                      const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) noexcept;
+template <class S>
+void EvaluateAvx2(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                  const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) noexcept;
 
-// The terminal masks by byte shuffles.
-void TerminalMasksAvx2(const Population& codes,
-                       std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
+// The terminal masks by byte shuffles, for the 27-gene chromosomes of the
+// 11-input problem: a row of codes fits one register.
+void TerminalMasksAvx2(const Population<DefaultShape>& codes,
+                       std::span<std::uint32_t> terminalMasks) noexcept;
 
 }  // namespace mux11

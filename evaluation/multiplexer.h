@@ -1,11 +1,15 @@
-// Whether a chromosome, joined by the linking tree, is the 11-input
-// multiplexer on all 2048 inputs, not only on a generation's sampled cases.
+// Whether a chromosome, joined by the linking tree, is the multiplexer on
+// every input pattern, not only on a generation's sampled cases.
 #pragma once
 
-#include "core/records.h"
+#include <cstdint>
+#include <span>
 
 namespace mux11 {
 
-[[nodiscard]] bool ComputesMultiplexer(const Chromosome& codes) noexcept;
+// `codes` holds 3^levels genes of the (addressBits + 2^addressBits)-input
+// problem.
+[[nodiscard]] bool ComputesMultiplexer(std::span<const std::uint8_t> codes,
+                                       int addressBits) noexcept;
 
 }  // namespace mux11

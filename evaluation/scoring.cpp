@@ -6,60 +6,81 @@
 #include <cstring>
 
 namespace mux11 {
-
-CaseBits ExpectedOutputs(const FitnessCases& cases) noexcept {
-  CaseBits expected;
-  for (int k = 0; k < NUM_BLOCKS; ++k) {
-    expected.Block[k] = cases.Input[NUM_ADDRESS_BITS + k].Block[k];
-  }
-  return expected;
-}
+namespace {
 
 // Four blocks at a time in 128-bit vectors, which every x86-64 processor
-// has; the hits are counted by halving sums, as the baseline has no popcount
-// instruction.
-typedef std::uint32_t Blocks4 __attribute__((vector_size(16)));
-constexpr int BLOCKS_PER_VECTOR = sizeof(Blocks4) / sizeof(std::uint32_t);
+// has (two for the two blocks of the 3-input problem); the hits are counted
+// by halving sums, as the baseline has no popcount instruction.
+template <int LANES>
+struct BlockVector {
+  typedef std::uint32_t Type __attribute__((vector_size(LANES * sizeof(std::uint32_t))));
+};
 
-inline Blocks4 CountBits(Blocks4 bits) {
+template <typename Blocks>
+inline Blocks CountBits(Blocks bits) {
   bits = bits - ((bits >> 1) & 0x55555555u);
   bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
   bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
   return (bits * 0x01010101u) >> 24;
 }
 
-int FitnessOf(const CaseBits& outputs, const CaseBits& expected) noexcept {
-  Blocks4 scores{};
-  for (int k = 0; k < NUM_BLOCKS; k += BLOCKS_PER_VECTOR) {
-    Blocks4 output;
-    Blocks4 wanted;
-    std::memcpy(&output, &outputs.Block[k], sizeof output);
-    std::memcpy(&wanted, &expected.Block[k], sizeof wanted);
-    const Blocks4 hits = ~(output ^ wanted) & BLOCK_CASE_MASK;
-    const auto perfect = reinterpret_cast<Blocks4>(hits == BLOCK_CASE_MASK);
-    scores +=
-        (perfect & static_cast<std::uint32_t>(PERFECT_BLOCK_SCORE)) | (~perfect & CountBits(hits));
+}  // namespace
+
+template <class S>
+CaseBits<S> ExpectedOutputs(const FitnessCases<S>& cases) noexcept {
+  CaseBits<S> expected;
+  for (int m = 0; m < S::BLOCKS; ++m) {
+    expected.Block[m] = cases.Input[S::ADDRESS_BITS + m].Block[m];
+  }
+  return expected;
+}
+
+template <class S>
+int FitnessOf(const CaseBits<S>& outputs, const CaseBits<S>& expected,
+              BlockScoring scoring) noexcept {
+  constexpr int LANES = S::BLOCKS < 4 ? S::BLOCKS : 4;
+  using Blocks = typename BlockVector<LANES>::Type;
+  Blocks scores{};
+  for (int m = 0; m < S::BLOCKS; m += LANES) {
+    Blocks output;
+    Blocks wanted;
+    std::memcpy(&output, &outputs.Block[m], sizeof output);
+    std::memcpy(&wanted, &expected.Block[m], sizeof wanted);
+    const Blocks hits = ~(output ^ wanted) & scoring.CaseMask;
+    const auto perfect = reinterpret_cast<Blocks>(hits == scoring.CaseMask);
+    scores += (perfect & scoring.PerfectScore) | (~perfect & CountBits(hits));
   }
   int fitness = 0;
-  for (int lane = 0; lane < BLOCKS_PER_VECTOR; ++lane) fitness += static_cast<int>(scores[lane]);
+  for (int lane = 0; lane < LANES; ++lane) fitness += static_cast<int>(scores[lane]);
   return fitness;
 }
 
-BestIndividual ScorePopulation(const std::array<CaseBits, POPULATION_SIZE>& outputs,
-                               const std::array<bool, POPULATION_SIZE>& valid,
-                               const FitnessCases& cases,
-                               std::array<double, POPULATION_SIZE>& fitness) noexcept {
-  const CaseBits expected = ExpectedOutputs(cases);
+template <class S>
+BestIndividual ScorePopulation(std::span<const CaseBits<S>> outputs,
+                               std::span<const std::uint8_t> valid, const FitnessCases<S>& cases,
+                               BlockScoring scoring, std::span<double> fitness) noexcept {
+  const CaseBits<S> expected = ExpectedOutputs(cases);
   BestIndividual best{0, 0};
-  for (int i = 0; i < POPULATION_SIZE; ++i) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
     // An invalid individual's outputs would match every 0 it is compared
     // with; it scores 0 all the same.
-    const int score = valid[i] ? FitnessOf(outputs[i], expected) : 0;
+    const int score = valid[i] != 0 ? FitnessOf<S>(outputs[i], expected, scoring) : 0;
     fitness[i] = score;
     // Ties go to the later individual.
-    if (score >= best.Fitness) best = {i, score};
+    if (score >= best.Fitness) best = {static_cast<int>(i), score};
   }
   return best;
 }
+
+#define MUX11_INSTANTIATE(K, L)                                                                   \
+  template CaseBits<Shape<K, L>> ExpectedOutputs<Shape<K, L>>(                                    \
+      const FitnessCases<Shape<K, L>>&) noexcept;                                                 \
+  template int FitnessOf<Shape<K, L>>(const CaseBits<Shape<K, L>>&, const CaseBits<Shape<K, L>>&, \
+                                      BlockScoring) noexcept;                                     \
+  template BestIndividual ScorePopulation<Shape<K, L>>(                                           \
+      std::span<const CaseBits<Shape<K, L>>>, std::span<const std::uint8_t>,                      \
+      const FitnessCases<Shape<K, L>>&, BlockScoring, std::span<double>) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
 
 }  // namespace mux11

@@ -1,8 +1,7 @@
 // Chromosome validity: a chromosome is evaluated only when it holds each of
-// the 11 terminals at least once.
+// the terminals at least once.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -11,20 +10,27 @@
 namespace mux11 {
 
 // Bit t set: terminal t (in code order) occurs in the chromosome.
-inline constexpr std::uint16_t ALL_TERMINALS = (1u << NUM_TERMINALS) - 1u;
-[[nodiscard]] std::uint16_t TerminalsPresent(const Chromosome& codes) noexcept;
+template <class S>
+inline constexpr std::uint32_t ALL_TERMINALS = (1u << S::TERMINALS) - 1u;
+
+template <class S>
+[[nodiscard]] std::uint32_t TerminalsPresent(const Chromosome<S>& codes) noexcept;
 
 // Fills the presence table: TerminalsPresent of every chromosome.
-using TerminalMaskKernel = void (*)(
-    const Population& codes, std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
-void TerminalMasksPortable(const Population& codes,
-                           std::span<std::uint16_t, POPULATION_SIZE> terminalMasks) noexcept;
+template <class S>
+using TerminalMaskKernel = void (*)(const Population<S>& codes,
+                                    std::span<std::uint32_t> terminalMasks) noexcept;
+template <class S>
+void TerminalMasksPortable(const Population<S>& codes,
+                           std::span<std::uint32_t> terminalMasks) noexcept;
 
-// Fills `terminalMasks` (the presence table) by the execution's kernel, and
-// `valid`; returns the number of valid individuals.
-[[nodiscard]] int CheckTerminalCoverage(const Population& codes,
-                                        std::span<std::uint16_t, POPULATION_SIZE> terminalMasks,
-                                        std::array<bool, POPULATION_SIZE>& valid,
-                                        TerminalMaskKernel masks = TerminalMasksPortable) noexcept;
+// Fills `terminalMasks` (the presence table, one entry per individual) by
+// the execution's kernel, and `valid`; returns the number of valid
+// individuals.
+template <class S>
+[[nodiscard]] int CheckTerminalCoverage(const Population<S>& codes,
+                                        std::span<std::uint32_t> terminalMasks,
+                                        std::span<std::uint8_t> valid,
+                                        TerminalMaskKernel<S> masks) noexcept;
 
 }  // namespace mux11

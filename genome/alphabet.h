@@ -1,36 +1,37 @@
-// The symbol alphabet: the 11 terminals in code order, the linking symbol,
-// and the mappings between symbols and codes.
+// The symbol alphabet: the terminals in code order (the address bits a, b,
+// c, d, then the data inputs numbered from 1), the linking symbol, and how a
+// chromosome prints.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
-
-#include "core/constants.h"
-#include "core/records.h"
 
 namespace mux11 {
 
-// A chromosome as its NUM_GENES symbols, with no terminator.
-using ChromosomeSymbols = std::array<char, NUM_GENES>;
-
-// The code of a symbol is its index plus 1; code 0 names no symbol.
-inline constexpr std::string_view TERMINAL_SYMBOLS = "abc12345678";
-static_assert(TERMINAL_SYMBOLS.size() == NUM_TERMINALS);
 inline constexpr char LINKING_SYMBOL = 'I';
 inline constexpr std::uint8_t NO_CODE = 0;
+inline constexpr std::string_view ADDRESS_SYMBOLS = "abcd";
 
-[[nodiscard]] constexpr char SymbolOfCode(std::uint8_t code) noexcept {
-  return TERMINAL_SYMBOLS[code - 1];
+// The symbol of terminal code `code` (1 to addressBits + 2^addressBits):
+// "a" to "d" for the address bits, then "1", "2", ... for the data inputs.
+[[nodiscard]] std::string SymbolOfCode(std::uint8_t code, int addressBits);
+
+// The code of `symbol` among the terminals, or NO_CODE.
+[[nodiscard]] std::uint8_t CodeOfSymbol(std::string_view symbol, int addressBits) noexcept;
+
+// True when some data input's number has two digits: symbols are then
+// written apart, separated by blanks, so that "1 2" and "12" stay apart.
+[[nodiscard]] constexpr bool SymbolsApart(int addressBits) noexcept {
+  return (1 << addressBits) >= 10;
 }
 
-// The code of the first terminal equal to `symbol`, or NO_CODE.
-[[nodiscard]] constexpr std::uint8_t CodeOfSymbol(char symbol) noexcept {
-  const auto index = TERMINAL_SYMBOLS.find(symbol);
-  return index == std::string_view::npos ? NO_CODE : static_cast<std::uint8_t>(index + 1);
-}
+// The terminals in code order as the texts list them: "abc12345678", or
+// "a b c d 1 2 ... 16" when symbols are written apart.
+[[nodiscard]] std::string TerminalList(int addressBits);
 
-// The symbols of a chromosome.
-[[nodiscard]] ChromosomeSymbols SymbolsOf(const Chromosome& codes) noexcept;
+// A chromosome's symbols in gene order, written as TerminalList writes them.
+[[nodiscard]] std::string SymbolsOf(std::span<const std::uint8_t> codes, int addressBits);
 
 }  // namespace mux11

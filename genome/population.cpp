@@ -1,16 +1,21 @@
 // A new random population: one draw per gene.
 #include "genome/population.h"
 
-#include <span>
-
 namespace mux11 {
 
-void CreateInitialPopulation(Generator& random, Population& codes) noexcept {
-  std::array<int, POPULATION_GENES> drawn;
-  RangeMany(random, 1, NUM_TERMINALS, 0, drawn);
-  for (int k = 0; k < POPULATION_GENES; ++k) {
-    codes[k / NUM_GENES][k % NUM_GENES] = static_cast<std::uint8_t>(drawn[k]);
+template <class S>
+void CreateInitialPopulation(Generator& random, std::span<int> drawn,
+                             Population<S>& codes) noexcept {
+  RangeMany(random, 1, S::TERMINALS, 0, drawn);
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    codes[k / S::GENES][k % S::GENES] = static_cast<std::uint8_t>(drawn[k]);
   }
 }
+
+#define MUX11_INSTANTIATE(K, L)                                                           \
+  template void CreateInitialPopulation<Shape<K, L>>(Generator&, std::span<int>, \
+                                                     Population<Shape<K, L>>&) noexcept;
+MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
+#undef MUX11_INSTANTIATE
 
 }  // namespace mux11

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
+#include "core/shape.h"
 #include "genome/alphabet.h"
 
 namespace mux11 {
@@ -19,14 +21,6 @@ constexpr std::string_view EXCLUSION_NOTE =
     "Popula\xE7\xE3o exclu\xED"
     "da!";
 constexpr int BLANK_LINES_AROUND_SOLUTION = 3;
-// The linking tree drawn level by level, one IF at the top and three times
-// as many on each level below: 1, 3 and 9.
-constexpr int LEAF_LEVEL_WIDTH = NUM_GENES / LINK_ARITY;
-constexpr std::array<char, LEAF_LEVEL_WIDTH> LEAF_LEVEL = [] {
-  std::array<char, LEAF_LEVEL_WIDTH> level{};
-  level.fill(LINKING_SYMBOL);
-  return level;
-}();
 
 // Writes `text` and a line break, then flushes: the file is complete up to
 // its last line at any moment.
@@ -56,9 +50,13 @@ bool WriteBlankLines(ResultsFile& file, int count) noexcept {
   return true;
 }
 
-bool WriteTreeLevels(ResultsFile& file) noexcept {
-  for (int width = 1; width <= LEAF_LEVEL_WIDTH; width *= LINK_ARITY) {
-    if (!WriteLine(file, std::string_view(LEAF_LEVEL.data(), width))) return false;
+// The linking tree drawn level by level, one IF at the top and three times
+// as many on each level below.
+bool WriteTreeLevels(ResultsFile& file, int levels) noexcept {
+  for (int level = 0, width = 1; level < levels; ++level, width *= LINK_ARITY) {
+    if (!WriteLine(file, std::string(static_cast<std::size_t>(width), LINKING_SYMBOL))) {
+      return false;
+    }
   }
   return true;
 }
@@ -78,25 +76,58 @@ bool CanOpenForAppending(const std::string& name) noexcept {
   return true;
 }
 
-bool WriteHeader(ResultsFile& file) noexcept {
-  char numbers[4][48];
-  std::snprintf(numbers[0], sizeof numbers[0], "Number of runs: %d", NUM_RUNS);
-  std::snprintf(numbers[1], sizeof numbers[1], "Number of generations: %d", NUM_GENERATIONS);
-  std::snprintf(numbers[2], sizeof numbers[2], "Population size: %d", POPULATION_SIZE);
-  std::snprintf(numbers[3], sizeof numbers[3], "Maximum fitness: %d", MAX_FITNESS);
-  // "I", then every terminal, each followed by two blanks.
-  char symbols[3 * (NUM_TERMINALS + 1) + 1];
-  int length = 0;
-  symbols[length++] = LINKING_SYMBOL;
-  for (const char symbol : TERMINAL_SYMBOLS) {
-    symbols[length++] = ' ';
-    symbols[length++] = ' ';
-    symbols[length++] = symbol;
+std::vector<std::string> FurtherSettingLines(const Settings& settings, const Dimensions& size) {
+  const Settings defaults;
+  std::vector<std::string> lines;
+  if (settings.AddressBits != defaults.AddressBits) {
+    lines.push_back("Address bits: " + std::to_string(size.AddressBits));
   }
-  symbols[length++] = ' ';
-  symbols[length++] = ' ';
-  return WriteLines(file, {numbers[0], numbers[1], numbers[2], numbers[3], "",
-                           "Function and terminal set: ", std::string_view(symbols, length),
+  // Levels and the wheel follow the address bits and the population unless
+  // set otherwise.
+  if (size.Levels != size.AddressBits) lines.push_back("Levels: " + std::to_string(size.Levels));
+  if (settings.CasesPerAddress != defaults.CasesPerAddress) {
+    lines.push_back("Cases per address: " + std::to_string(size.CasesPerBlock));
+  }
+  if (size.WheelSlots != 10 * size.Population) {
+    lines.push_back("Wheel slots: " + std::to_string(size.WheelSlots));
+  }
+  const auto rateLine = [&lines](const char* name, Rate rate, Rate fallback, int count,
+                                 const char* counted) {
+    if (rate == fallback) return;
+    lines.push_back(std::string(name) + ": " + RateText(rate) + " (" + std::to_string(count) +
+                    " " + counted + ")");
+  };
+  rateLine("Mutation rate", settings.MutationRate, defaults.MutationRate, size.Mutations,
+           "point mutations");
+  rateLine("Transposition rate", settings.TranspositionRate, defaults.TranspositionRate,
+           size.Transpositions, "individuals");
+  rateLine("One-point recombination rate", settings.OnePointRate, defaults.OnePointRate,
+           size.OnePointParents, "parents");
+  rateLine("Gene recombination rate", settings.GeneRecombinationRate,
+           defaults.GeneRecombinationRate, size.GeneRecombinationParents, "parents");
+  if (settings.Draws != defaults.Draws) lines.push_back("Draws: uniform");
+  return lines;
+}
+
+bool WriteHeader(ResultsFile& file, const Dimensions& size,
+                 std::span<const std::string> furtherSettings) noexcept {
+  char numbers[4][48];
+  std::snprintf(numbers[0], sizeof numbers[0], "Number of runs: %d", size.Runs);
+  std::snprintf(numbers[1], sizeof numbers[1], "Number of generations: %d", size.Generations);
+  std::snprintf(numbers[2], sizeof numbers[2], "Population size: %d", size.Population);
+  std::snprintf(numbers[3], sizeof numbers[3], "Maximum fitness: %d", size.MaxFitness);
+  // "I", then every terminal, each followed by two blanks.
+  std::string symbols(1, LINKING_SYMBOL);
+  symbols += "  ";
+  for (int code = 1; code <= size.Terminals; ++code) {
+    symbols += SymbolOfCode(static_cast<std::uint8_t>(code), size.AddressBits);
+    symbols += "  ";
+  }
+  if (!WriteLines(file, {numbers[0], numbers[1], numbers[2], numbers[3]})) return false;
+  for (const std::string& line : furtherSettings) {
+    if (!WriteLine(file, line)) return false;
+  }
+  return WriteLines(file, {"", "Function and terminal set: ", symbols,
                            "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z "
                            "is evaluated)",
                            ""});
@@ -112,29 +143,24 @@ bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept {
   return WriteLine(file, line);
 }
 
-bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
-                        const Chromosome& solution) noexcept {
-  const ChromosomeSymbols symbols = SymbolsOf(solution);
+bool WriteFirstSolution(ResultsFile& file, const CasesView& cases,
+                        std::span<const std::uint8_t> solution, const Dimensions& size) noexcept {
   // The column heading is the terminals in field order and one blank.
-  char heading[NUM_TERMINALS + 2];
-  for (int t = 0; t < NUM_TERMINALS; ++t) heading[t] = TERMINAL_SYMBOLS[t];
-  heading[NUM_TERMINALS] = ' ';
-  if (!WriteLines(file, {"Fitness cases: ", std::string_view(heading, NUM_TERMINALS + 1)})) {
-    return false;
-  }
-  for (int c = 0; c < NUM_CASES; ++c) {
-    char line[NUM_TERMINALS];
-    for (int t = 0; t < NUM_TERMINALS; ++t) {
+  if (!WriteLines(file, {"Fitness cases: ", TerminalList(size.AddressBits) + " "})) return false;
+  std::string line(static_cast<std::size_t>(size.Terminals), '0');
+  for (int c = 0; c < size.Cases; ++c) {
+    for (int t = 0; t < size.Terminals; ++t) {
       line[t] = static_cast<char>('0' + CaseValue(cases, c, t));
     }
-    if (!WriteLine(file, std::string_view(line, NUM_TERMINALS))) return false;
+    if (!WriteLine(file, line)) return false;
   }
   char fitnessLine[64];
-  std::snprintf(fitnessLine, sizeof fitnessLine,
-                "Your solution with maximum fitness %d:", MAX_FITNESS);
+  std::snprintf(fitnessLine, sizeof fitnessLine, "Your solution with maximum fitness %d:",
+                size.MaxFitness);
   return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
-         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) && WriteTreeLevels(file) &&
-         WriteLine(file, std::string_view(symbols.data(), symbols.size())) &&
+         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) &&
+         WriteTreeLevels(file, size.Levels) &&
+         WriteLine(file, SymbolsOf(solution, size.AddressBits)) &&
          WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/records.h"
 
@@ -28,13 +30,24 @@ struct ResultsFile {
 // Opens `name` for appending and closes it again, writing nothing.
 [[nodiscard]] bool CanOpenForAppending(const std::string& name) noexcept;
 
-[[nodiscard]] bool WriteHeader(ResultsFile& file) noexcept;
+// The header's lines for the settings its numbers and its terminal set do
+// not show, each only when it differs from its default: none for the
+// experiment as it always ran.
+[[nodiscard]] std::vector<std::string> FurtherSettingLines(const Settings& settings,
+                                                           const Dimensions& size);
+
+// The numbers of the experiment, then `furtherSettings` (one line each, the
+// settings it does not show otherwise), then the function and terminal set.
+[[nodiscard]] bool WriteHeader(ResultsFile& file, const Dimensions& size,
+                               std::span<const std::string> furtherSettings) noexcept;
 [[nodiscard]] bool WriteExclusion(ResultsFile& file) noexcept;
 [[nodiscard]] bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept;
 
-// The generation's fitness cases and the solution's symbols: 175 lines.
-[[nodiscard]] bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
-                                      const Chromosome& solution) noexcept;
+// The generation's fitness cases and the solution's symbols: Cases + Levels
+// + 12 lines (175 for the 11-input problem).
+[[nodiscard]] bool WriteFirstSolution(ResultsFile& file, const CasesView& cases,
+                                      std::span<const std::uint8_t> solution,
+                                      const Dimensions& size) noexcept;
 
 // Closes the file; false when the close reports a failed write.
 [[nodiscard]] bool CloseResultsFile(ResultsFile& file) noexcept;

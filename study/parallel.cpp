@@ -35,25 +35,23 @@ void Fail(SharedProgress& shared, std::string message) {
 
 void Work(SeedRange seeds, InstructionSet kernels, std::atomic<std::int64_t>& next, Study& study,
           SharedProgress& shared) {
-  // The records of one execution: about 1.7 MB, reused for every seed.
-  std::unique_ptr<std::array<RunRecord, NUM_RUNS>> records(new (std::nothrow)
-                                                               std::array<RunRecord, NUM_RUNS>);
   GenerationTable generations{};
-  if (!records) Fail(shared, "out of memory for the records of an execution");
   const std::int64_t count = SeedCount(seeds);
-  while (records && !shared.Failed) {
+  while (!shared.Failed) {
     const std::int64_t k = next.fetch_add(1);
     if (k >= count) break;
     const auto seed = static_cast<std::uint32_t>(seeds.First + k);
-    const auto successes = RunUnattended(seed, kernels, *records);
+    // Each execution has a slot of its own: no two workers write the same one.
+    ExecutionCollector collector;
+    const auto successes = RunUnattended(Settings{}, seed, kernels, ObserverOf(collector));
     if (!successes) {
       Fail(shared, "out of memory in the execution of seed " + std::to_string(seed));
       break;
     }
-    // Each execution has a slot of its own: no two workers write the same one.
-    ExecutionOutcome& outcome = study.Executions[k];
-    outcome = SummarizeExecution(seed, *successes, *records);
-    AddGenerations(*records, generations);
+    collector.Outcome.Seed = seed;
+    collector.Outcome.SuccessCount = *successes;
+    study.Executions[k] = collector.Outcome;
+    AddTotals(collector.Generations, generations);
     {
       std::lock_guard guard(shared.Lock);
       ++shared.Done;

@@ -6,26 +6,43 @@
 #include <limits>
 #include <utility>
 
-#include "breeding/record.h"
+#include "driver/unattended.h"
 #include "evaluation/multiplexer.h"
 #include "genome/alphabet.h"
+#include <string>
 
 namespace mux11 {
 
-ExecutionOutcome SummarizeExecution(std::uint32_t seed, int successCount,
-                                    std::span<const RunRecord, NUM_RUNS> records) {
-  ExecutionOutcome execution;
-  execution.Seed = seed;
-  execution.SuccessCount = successCount;
-  for (int r = 0; r < NUM_RUNS; ++r) {
-    RunOutcome& run = execution.Runs[r];
-    run.FirstSuccessGeneration = FirstSuccessGeneration(records[r]);
-    if (run.FirstSuccessGeneration == NO_SUCCESS) continue;
-    const Chromosome& best = records[r].BestChromosome[run.FirstSuccessGeneration];
-    run.Chromosome = SymbolsOf(best);
-    run.TrueMultiplexer = ComputesMultiplexer(best);
+void AddRun(const RunFacts& facts, ExecutionOutcome& execution, GenerationTable& table) {
+  RunOutcome& run = execution.Runs[facts.RunIndex];
+  run.FirstSuccessGeneration = facts.FirstSuccessGeneration;
+  if (run.FirstSuccessGeneration != NO_SUCCESS) {
+    const std::string symbols = SymbolsOf(facts.FirstSuccessChromosome, NUM_ADDRESS_BITS);
+    std::copy_n(symbols.begin(), std::min(symbols.size(), run.Chromosome.size()),
+                run.Chromosome.begin());
+    run.TrueMultiplexer = ComputesMultiplexer(facts.FirstSuccessChromosome, NUM_ADDRESS_BITS);
   }
-  return execution;
+  for (std::size_t g = 0; g < facts.BestFitness.size(); ++g) {
+    GenerationTotals& totals = table[g];
+    ++totals.Runs;
+    totals.BestFitnessSum += facts.BestFitness[g];
+    totals.FitnessSum += facts.FitnessSum[g];
+  }
+}
+
+namespace {
+
+Course CollectRun(void* listener, const RunFacts& facts) noexcept {
+  auto& collector = *static_cast<ExecutionCollector*>(listener);
+  AddRun(facts, collector.Outcome, collector.Generations);
+  return Course::GoOn;
+}
+
+}  // namespace
+
+ExperimentObserver ObserverOf(ExecutionCollector& collector) noexcept {
+  return ExperimentObserver{&collector,    IgnoreIndex,   IgnoreEvent, IgnoreIndex,
+                            GoOnAtPerfect, IgnoreBlock,   CollectRun};
 }
 
 void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept {
@@ -33,17 +50,6 @@ void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept {
     table[g].Runs += part[g].Runs;
     table[g].BestFitnessSum += part[g].BestFitnessSum;
     table[g].FitnessSum += part[g].FitnessSum;
-  }
-}
-
-void AddGenerations(std::span<const RunRecord, NUM_RUNS> records, GenerationTable& table) noexcept {
-  for (const RunRecord& record : records) {
-    for (int g = 0; g < record.GenerationsBred; ++g) {
-      GenerationTotals& totals = table[g];
-      ++totals.Runs;
-      totals.BestFitnessSum += record.BestFitness[g];
-      totals.FitnessSum += record.FitnessSum[g];
-    }
   }
 }
 

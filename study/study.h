@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "breeding/record.h"
+#include "breeding/record.h"
 #include "core/constants.h"
 #include "core/records.h"
-#include "genome/alphabet.h"
+#include "driver/observer.h"
 
 namespace mux11 {
+
+// A chromosome of the study's problem as its symbols, with no terminator.
+using ChromosomeSymbols = std::array<char, NUM_GENES>;
 
 // One run as runs.csv shows it.
 struct RunOutcome {
@@ -49,15 +53,21 @@ struct Study {
   GenerationTable Generations{};
 };
 
-// The runs of one execution, from the records RunUnattended filled.
-[[nodiscard]] ExecutionOutcome SummarizeExecution(std::uint32_t seed, int successCount,
-                                                  std::span<const RunRecord, NUM_RUNS> records);
+// Adds a finished run, as the experiment tells it, to its execution's
+// outcome and to the generation totals.
+void AddRun(const RunFacts& facts, ExecutionOutcome& execution, GenerationTable& table);
+
+// What the study keeps of one execution while it runs.
+struct ExecutionCollector {
+  ExecutionOutcome Outcome;
+  GenerationTable Generations{};
+};
+// The study's observer: it listens to the ends of runs only.
+[[nodiscard]] ExperimentObserver ObserverOf(ExecutionCollector& collector) noexcept;
 
 // Adds `part`'s totals to `table`, generation by generation.
 void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept;
 
-// Adds every bred generation of every run to `table`.
-void AddGenerations(std::span<const RunRecord, NUM_RUNS> records, GenerationTable& table) noexcept;
 
 // The study of the union of `parts`. Empty, with `error` set, when a seed is
 // in two parts: its runs would count twice. `labels` name the parts in that

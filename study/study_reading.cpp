@@ -122,7 +122,7 @@ bool ReadRuns(const std::filesystem::path& path, Study& study, std::string& byte
     std::int64_t trueMultiplexer = 0;
     bool symbolsOk = fields[4].size() == NUM_GENES;
     for (std::size_t j = 0; symbolsOk && j < fields[4].size(); ++j) {
-      symbolsOk = CodeOfSymbol(fields[4][j]) != NO_CODE;
+      symbolsOk = CodeOfSymbol(fields[4].substr(j, 1), NUM_ADDRESS_BITS) != NO_CODE;
     }
     if (!ParseWhole(fields[2], NUM_GENERATIONS - 1, generation) ||
         !ParseWhole(fields[3], 1, trueMultiplexer) || !symbolsOk) {

@@ -16,6 +16,7 @@
 #include "driver/exit_status.h"
 #include "driver/experiment.h"
 #include "driver/unattended.h"
+#include "genome/alphabet.h"
 #include "execution/transcripts.h"
 #include "support/chromosomes.h"
 #include "support/files.h"
@@ -110,26 +111,39 @@ TEST(DeterminismTest, UnattendedExecutionCountsTheAccountsSuccesses) {
   const std::string solution = AccountSolution();
   ASSERT_EQ(solution.size(), static_cast<std::size_t>(NUM_GENES));
 
-  std::vector<RunRecord> records(NUM_RUNS);
+  // What each run's end tells: generations bred, first success, its best.
+  struct RunSeen {
+    std::size_t Bred = 0;
+    int FirstSuccess = NO_SUCCESS;
+    std::string Solution;
+  };
+  std::vector<RunSeen> runs(NUM_RUNS);
+  const auto collect = [](void* listener, const RunFacts& facts) noexcept {
+    auto& seen = (*static_cast<std::vector<RunSeen>*>(listener))[facts.RunIndex];
+    seen.Bred = facts.BestFitness.size();
+    seen.FirstSuccess = facts.FirstSuccessGeneration;
+    seen.Solution = SymbolsOf(facts.FirstSuccessChromosome, NUM_ADDRESS_BITS);
+    return Course::GoOn;
+  };
+  const ExperimentObserver observer{&runs,         IgnoreIndex, IgnoreEvent, IgnoreIndex,
+                                    GoOnAtPerfect, IgnoreBlock, collect};
   const std::optional<int> count =
-      RunUnattended(ACCOUNT_SEED, WidestInstructionSet(), std::span<RunRecord, NUM_RUNS>(records));
+      RunUnattended(Settings{}, ACCOUNT_SEED, WidestInstructionSet(), observer);
   ASSERT_TRUE(count.has_value());
   EXPECT_EQ(*count, expectedCount);
 
   int succeeded = 0;
   int firstSuccessfulRun = -1;
   for (int run = 0; run < NUM_RUNS; ++run) {
-    EXPECT_EQ(records[run].GenerationsBred, NUM_GENERATIONS) << "run " << run;
-    if (!RunSucceeded(records[run])) continue;
+    EXPECT_EQ(runs[run].Bred, static_cast<std::size_t>(NUM_GENERATIONS)) << "run " << run;
+    if (runs[run].FirstSuccess == NO_SUCCESS) continue;
     ++succeeded;
     if (firstSuccessfulRun < 0) firstSuccessfulRun = run;
   }
   EXPECT_EQ(succeeded, expectedCount);
   ASSERT_EQ(firstSuccessfulRun, prompt.Run);
-  const int generation = FirstSuccessGeneration(records[firstSuccessfulRun]);
-  EXPECT_EQ(generation, prompt.Generation);
-  ASSERT_GE(generation, 0);
-  EXPECT_EQ(SymbolString(records[firstSuccessfulRun].BestChromosome[generation]), solution);
+  EXPECT_EQ(runs[firstSuccessfulRun].FirstSuccess, prompt.Generation);
+  EXPECT_EQ(runs[firstSuccessfulRun].Solution, solution);
 }
 
 }  // namespace

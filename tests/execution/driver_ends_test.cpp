@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/constants.h"
 #include "core/heap_blocks.h"
 #include "driver/exit_status.h"
 #include "driver/experiment.h"

@@ -47,7 +47,7 @@ class PassTest : public ::testing::Test {
 
   // One pass, watched by the console program on `console`.
   PassOutcome Pass(MemoryConsole& console) {
-    ConsoleProgram program{console.View, fileName, std::move(results)};
+    ConsoleProgram program{console.View, size, fileName, std::move(results)};
     const PassOutcome outcome = PassGeneration(*state, ObserverOf(program));
     results = std::move(program.Results);
     return outcome;
@@ -61,9 +61,10 @@ class PassTest : public ::testing::Test {
   TempDir dir;
   std::string fileName;
   ResultsFile results;
+  const Dimensions size = DefaultDimensions();
   const MemorySource memory = SystemMemory();
-  const ExperimentStateMemory state =
-      NewExperimentState(memory, 1, KernelsFor(InstructionSet::Baseline));
+  const ExperimentStateMemory<DefaultShape> state = NewExperimentState<DefaultShape>(
+      memory, size, 1, KernelsFor<DefaultShape>(InstructionSet::Baseline));
 };
 
 // No chromosome holds all 11 terminals: a new population replaces it and is
@@ -73,14 +74,15 @@ TEST_F(PassTest, NoValidIndividualRecreatesWithoutDrawingCases) {
   for (const int generation : {0, 3}) {
     MemoryConsole console;
     state->Current.Individuals = PopulationOf(std::string(NUM_GENES, 'a'));
-    state->Current.Record.BestChromosome.fill(ChromosomeOf(std::string(NUM_GENES, 'a')));
+    std::fill(state->Current.Record.BestChromosome.begin(),
+              state->Current.Record.BestChromosome.end(), ChromosomeOf(std::string(NUM_GENES, 'a')));
     state->Current.GenerationIndex = generation;
     Seed(31);
     ModelDraws model(state->Whole.Random);
 
     EXPECT_EQ(Pass(console), PassOutcome::Recreated);
     EXPECT_EQ(state->Current.GenerationIndex, generation);
-    for (const Chromosome& chromosome : state->Current.Individuals) {
+    for (const Chromosome<DefaultShape>& chromosome : state->Current.Individuals) {
       for (const std::uint8_t code : chromosome) {
         ASSERT_EQ(code, model.Range(1, NUM_TERMINALS, 0)) << "generation " << generation;
       }
@@ -155,7 +157,7 @@ class FirstSolutionPassTest : public PassTest, public ::testing::WithParamInterf
 // any other answer lets it breed.
 TEST_P(FirstSolutionPassTest, ReportsOnceAndAsks) {
   Seed(99);
-  CreateInitialPopulation(state->Whole.Random, state->Current.Individuals);
+  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws, state->Current.Individuals);
   state->Current.Individuals[123] = ChromosomeOf(PERFECT_MULTIPLEXER);
   const std::vector<std::string> caseLines = ModelCaseLines(state->Whole.Random);
   MemoryConsole console(GetParam().Typed);
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, FirstSolutionPassTest,
 // nothing and ask nothing.
 TEST_F(PassTest, SecondPerfectIndividualIsNotReported) {
   Seed(99);
-  CreateInitialPopulation(state->Whole.Random, state->Current.Individuals);
+  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws, state->Current.Individuals);
   state->Current.Individuals[5] = ChromosomeOf(PERFECT_MULTIPLEXER);
   state->Whole.PerfectSeen = true;
   MemoryConsole console("n\n");
@@ -203,24 +205,26 @@ TEST_F(PassTest, SecondPerfectIndividualIsNotReported) {
 TEST_F(PassTest, StartRunAnnouncesAndClearsTheRun) {
   state->Whole.RunIndex = 42;
   state->Current.GenerationIndex = NUM_GENERATIONS;
-  state->Current.Record.BestFitness.fill(1600);
-  state->Current.Record.FitnessSum.fill(200000);
-  state->Current.Record.BestChromosome.fill(ChromosomeOf(PERFECT_MULTIPLEXER));
+  RunRecord<DefaultShape>& filled = state->Current.Record;
+  std::fill(filled.BestFitness.begin(), filled.BestFitness.end(), 1600);
+  std::fill(filled.FitnessSum.begin(), filled.FitnessSum.end(), 200000);
+  std::fill(filled.BestChromosome.begin(), filled.BestChromosome.end(),
+            ChromosomeOf(PERFECT_MULTIPLEXER));
   state->Current.Record.GenerationsBred = NUM_GENERATIONS;
   Seed(1);
   MemoryConsole console;
-  ConsoleProgram program{console.View, fileName, std::move(results)};
+  ConsoleProgram program{console.View, size, fileName, std::move(results)};
   StartRun(*state, ObserverOf(program));
   EXPECT_EQ(console.Out.str(), RunLine(42));
   EXPECT_EQ(state->Current.GenerationIndex, 0);
   EXPECT_EQ(state->Current.Individuals, ModelPopulation(1));
   EXPECT_EQ(SymbolString(state->Current.Individuals[0]).substr(0, 10), "21bc88323a");
-  const RunRecord& record = state->Current.Record;
+  const RunRecord<DefaultShape>& record = state->Current.Record;
   EXPECT_EQ(record.GenerationsBred, 0);
   for (int g = 0; g < NUM_GENERATIONS; ++g) {
     ASSERT_EQ(record.BestFitness[g], 0);
     ASSERT_EQ(record.FitnessSum[g], 0);
-    ASSERT_EQ(record.BestChromosome[g], Chromosome{});
+    ASSERT_EQ(record.BestChromosome[g], Chromosome<DefaultShape>{});
   }
 }
 
@@ -232,8 +236,9 @@ TEST_F(PassTest, StartRunAnnouncesAndClearsTheRun) {
 TEST(PassMemoryTest, BlocksRequestedAndReleasedAtTheirPoints) {
   RecordingMemory recording;
   const MemorySource memory = RecordingSource(recording);
-  const ExperimentStateMemory state =
-      NewExperimentState(memory, 20261213, KernelsFor(InstructionSet::Baseline));
+  const Dimensions size = DefaultDimensions();
+  const ExperimentStateMemory<DefaultShape> state = NewExperimentState<DefaultShape>(
+      memory, size, 20261213, KernelsFor<DefaultShape>(InstructionSet::Baseline));
   ASSERT_NE(state, nullptr);
   recording.Random = &state->Whole.Random;
   RecordingObserver observer;
@@ -245,14 +250,14 @@ TEST(PassMemoryTest, BlocksRequestedAndReleasedAtTheirPoints) {
   const std::uint64_t drawn = cases.Steps();
 
   ASSERT_EQ(PassGeneration(*state, ObserverOf(observer)), PassOutcome::Bred);
-  const auto obtained = [](HeapBlock block, std::uint64_t steps) {
-    return MemoryEvent{true, UseOf(block), BytesOf(block), steps};
+  const auto obtained = [&size](HeapBlock block, std::uint64_t steps) {
+    return MemoryEvent{true, UseOf(block), BytesOf(block, size), steps};
   };
   const auto released = [](HeapBlock block, std::uint64_t steps) {
     return MemoryEvent{false, UseOf(block), 0, steps};
   };
   const std::vector<MemoryEvent> expected = {
-      {true, MemoryUse::StateRecords, sizeof(ExperimentState), 0},
+      {true, MemoryUse::StateRecords, sizeof(ExperimentState<DefaultShape>), 0},
       obtained(HeapBlock::NumMinTerminaisCrom, start),
       obtained(HeapBlock::NumMinTerminaisGene, start),
       released(HeapBlock::NumMinTerminaisCrom, start),
@@ -273,8 +278,8 @@ TEST(PassMemoryTest, RefusedBlockEndsThePass) {
                                 HeapBlock::CasosFitness, HeapBlock::Respostas}) {
     RefusingMemory refusing{UseOf(block)};
     const MemorySource memory = RefusingSource(refusing);
-    const ExperimentStateMemory state =
-        NewExperimentState(memory, 20261213, KernelsFor(InstructionSet::Baseline));
+    const ExperimentStateMemory<DefaultShape> state = NewExperimentState<DefaultShape>(
+        memory, DefaultDimensions(), 20261213, KernelsFor<DefaultShape>(InstructionSet::Baseline));
     ASSERT_NE(state, nullptr);
     RecordingObserver observer;
     EXPECT_EQ(RunAllRuns(*state, ObserverOf(observer)), ExecutionEnd::OutOfMemory);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "core/heap_blocks.h"
 #include "core/kernels.h"
 #include "core/records.h"
+#include "core/settings.h"
 #include "driver/console_program.h"
 #include "driver/execution.h"
 #include "evaluation/evaluation.h"
@@ -36,6 +38,7 @@
 #include "evaluation/scoring.h"
 #include "evaluation/validity.h"
 #include "genome/population.h"
+#include "breeding/working.h"
 #include "support/files.h"
 #include "support/instruction_sets.h"
 #include "support/memory_console.h"
@@ -114,17 +117,21 @@ Numbers Widen(const Range& values) {
   return Numbers(std::begin(values), std::end(values));
 }
 
-Numbers CodesOf(const Population& codes) {
+// Every gene of a population, row after row.
+template <typename Rows>
+Numbers CodesOf(const Rows& codes) {
   Numbers all;
-  for (const Chromosome& row : codes) all.insert(all.end(), row.begin(), row.end());
+  for (const auto& row : codes) all.insert(all.end(), row.begin(), row.end());
   return all;
 }
 
-Values CaseLines(const FitnessCases& cases) {
+Values CaseLines(const CasesView& cases, int caseCount) {
   Values lines;
-  for (int c = 0; c < NUM_CASES; ++c) {
+  for (int c = 0; c < caseCount; ++c) {
     std::string line;
-    for (int t = 0; t < NUM_TERMINALS; ++t) line += static_cast<char>('0' + CaseValue(cases, c, t));
+    for (int t = 0; t < cases.Terminals; ++t) {
+      line += static_cast<char>('0' + CaseValue(cases, c, t));
+    }
     lines.push_back(line);
   }
   return lines;
@@ -134,9 +141,16 @@ Values CaseLines(const FitnessCases& cases) {
 
 enum class Driving { PhaseByPhase, Passes, PassesOnConsole };
 
-struct ReferenceCase {
+// A committed fixture of the model and the settings it was made with (the
+// model's options, the fixture's own name).
+struct ReferenceFixture {
   const char* FileName;
   std::uint32_t Seed;
+  Settings Experiment;
+};
+
+struct ReferenceCase {
+  ReferenceFixture Fixture;
   Driving How;
   InstructionSet Kernels;  // for the draws and the evaluation alike
 };
@@ -144,7 +158,10 @@ struct ReferenceCase {
 std::string CaseName(const ReferenceCase& reference) {
   static const char* const HOW[] = {"PhaseByPhase", "Passes", "PassesOnConsole"};
   static const char* const KERNELS[] = {"Baseline", "Avx2", "Avx512"};
-  return "Seed" + std::to_string(reference.Seed) + HOW[static_cast<int>(reference.How)] +
+  std::string name = reference.Fixture.FileName;
+  name = name.substr(0, name.find('.'));
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+  return name + "_" + HOW[static_cast<int>(reference.How)] +
          KERNELS[static_cast<int>(reference.Kernels)];
 }
 
@@ -152,219 +169,177 @@ void PrintTo(const ReferenceCase& reference, std::ostream* os) {
   *os << CaseName(reference);
 }
 
-// What a generation's phases read and write, held as the driver holds it.
-struct PhaseState {
-  Generator Random;
-  Run Current;
-  Generation Evaluated;
-  Breeding Selected;
-  Scratch Buffers;
-};
+void CheckGenerator(const Generator& random, const Record& expected, const std::string& when) {
+  EXPECT_EQ(random.Steps, static_cast<std::uint64_t>(NumberOf(expected, "steps"))) << when;
+  EXPECT_EQ(random.State, static_cast<std::uint64_t>(NumberOf(expected, "state"))) << when;
+}
 
-class ReferenceModelTest : public ::testing::TestWithParam<ReferenceCase> {
- protected:
-  void SetUp() override {
-    kernels = GetParam().Kernels;
-    MUX11_SKIP_UNLESS_RUNNABLE(kernels);
-    reference = LoadReference(GetParam().FileName);
-    ASSERT_FALSE(reference.Generations.empty());
-    for (const Record& generation : reference.Generations) {
-      // The committed runs breed in every generation they show.
-      ASSERT_EQ(generation.count("recreated"), 0u);
-      ASSERT_EQ(generation.count("extinct"), 0u);
-    }
-  }
+void CheckScores(std::span<const double> fitness, const BestIndividual& best,
+                 const Record& expected, int g) {
+  EXPECT_EQ(Widen(fitness), NumbersOf(expected, "fitness")) << "generation " << g;
+  EXPECT_EQ(Numbers({best.Index, best.Fitness}), NumbersOf(expected, "best"))
+      << "generation " << g;
+}
 
-  void CheckGenerator(const Generator& random, const Record& expected, const std::string& when) {
-    EXPECT_EQ(random.Steps, static_cast<std::uint64_t>(NumberOf(expected, "steps"))) << when;
-    EXPECT_EQ(random.State, static_cast<std::uint64_t>(NumberOf(expected, "state"))) << when;
-  }
+void CheckStatistics(const FitnessStatistics& statistics, const Record& expected, int g) {
+  EXPECT_EQ(statistics.Average, RealOf(expected, "average")) << "generation " << g;
+  EXPECT_EQ(statistics.RelativeSum, RealOf(expected, "relsum")) << "generation " << g;
+}
 
-  void CheckScores(const Generation& pass, const BestIndividual& best, const Record& expected,
-                   int g) {
-    EXPECT_EQ(Widen(pass.Fitness), NumbersOf(expected, "fitness")) << "generation " << g;
-    EXPECT_EQ(Numbers({best.Index, best.Fitness}), NumbersOf(expected, "best"))
-        << "generation " << g;
-  }
-
-  void CheckStatistics(const FitnessStatistics& statistics, const Record& expected, int g) {
-    EXPECT_EQ(statistics.Average, RealOf(expected, "average")) << "generation " << g;
-    EXPECT_EQ(statistics.RelativeSum, RealOf(expected, "relsum")) << "generation " << g;
-  }
-
-  void CheckSelection(const Selection& selection, const Record& expected, int g) {
-    EXPECT_EQ(Widen(selection.RouletteWheel), NumbersOf(expected, "wheel")) << "generation " << g;
-    EXPECT_EQ(Widen(selection.Spins), NumbersOf(expected, "spins")) << "generation " << g;
-    EXPECT_EQ(Widen(selection.SelectedParents), NumbersOf(expected, "selected"))
-        << "generation " << g;
-  }
-
-  void GenerationPhaseByPhase(PhaseState& state, const Record& expected, int g);
-  void ReplayPhaseByPhase();
-  void ReplayPasses(const ExperimentObserver& observer);
-
-  InstructionSet kernels = InstructionSet::Baseline;
-  ReferenceRun reference;
-};
+void CheckSelection(const Selection& selection, const Record& expected, int g) {
+  EXPECT_EQ(Widen(selection.RouletteWheel), NumbersOf(expected, "wheel")) << "generation " << g;
+  EXPECT_EQ(Widen(selection.Spins), NumbersOf(expected, "spins")) << "generation " << g;
+  EXPECT_EQ(Widen(selection.SelectedParents), NumbersOf(expected, "selected"))
+      << "generation " << g;
+}
 
 // The driver's order of phases, called one by one so that every phase's
 // result can be compared, each heap block obtained where the driver obtains it.
-void ReferenceModelTest::GenerationPhaseByPhase(PhaseState& state, const Record& expected, int g) {
-  Generator& random = state.Random;
-  Population& codes = state.Current.Individuals;
-  Generation& pass = state.Evaluated;
-  ReinsertElite(state.Current.Record, g, codes);
-  const KernelTable table = KernelsFor(kernels);
+template <class S>
+void GenerationPhaseByPhase(ExperimentState<S>& state, const Record& expected, int g) {
+  const Dimensions& size = state.Whole.Size;
+  Generator& random = state.Whole.Random;
+  Population<S>& codes = state.Current.Individuals;
+  Generation<S>& pass = state.Evaluated;
+  ReinsertElite<S>(state.Current.Record, g, codes);
   const MemorySource memory = SystemMemory();
 
   {
-    const HeapBlockMemory crom = ObtainBlock(memory, HeapBlock::NumMinTerminaisCrom);
+    const HeapBlockMemory crom = ObtainBlock(memory, HeapBlock::NumMinTerminaisCrom, size);
     ASSERT_NE(crom, nullptr);
-    std::uint16_t* masks =
-        PlaceInBlock<std::uint16_t>(crom, HeapBlock::NumMinTerminaisCrom, POPULATION_SIZE);
+    const auto population = static_cast<std::size_t>(size.Population);
+    std::uint32_t* masks =
+        PlaceInBlock<std::uint32_t>(crom, HeapBlock::NumMinTerminaisCrom, size, population);
     ASSERT_NE(masks, nullptr);
-    pass.ValidCount = CheckTerminalCoverage(
-        codes, std::span<std::uint16_t, POPULATION_SIZE>(masks, POPULATION_SIZE), pass.Valid,
-        table.TerminalMasks);
+    pass.ValidCount = CheckTerminalCoverage<S>(codes, std::span<std::uint32_t>(masks, population),
+                                               pass.Valid, state.Kernels.TerminalMasks);
   }
   EXPECT_EQ(pass.ValidCount, NumberOf(expected, "valid")) << "generation " << g;
   int flagged = 0;
-  for (bool valid : pass.Valid) flagged += valid;
+  for (const std::uint8_t valid : pass.Valid) flagged += valid;
   EXPECT_EQ(flagged, pass.ValidCount) << "generation " << g;
 
-  const HeapBlockMemory casos = ObtainBlock(memory, HeapBlock::CasosFitness);
-  ASSERT_NE(casos, nullptr);
-  FitnessCases* cases = PlaceInBlock<FitnessCases>(casos, HeapBlock::CasosFitness, 1);
-  ASSERT_NE(cases, nullptr);
-  DrawFitnessCases(random, *cases);
-  EXPECT_EQ(CaseLines(*cases), Field(expected, "cases")) << "generation " << g;
-  for (const CaseBits& input : cases->Input) {
-    for (std::uint32_t lane : input.Block) ASSERT_EQ(lane & ~BLOCK_CASE_MASK, 0u);
+  const std::span<int> drawn(state.Draws.data(),
+                             static_cast<std::size_t>(size.Cases * S::DATA_INPUTS));
+  DrawFitnessCases<S>(random, size.CasesPerBlock, drawn, pass.Cases);
+  EXPECT_EQ(CaseLines(ViewOf(pass.Cases, size.CasesPerBlock), size.Cases),
+            Field(expected, "cases"))
+      << "generation " << g;
+  for (const CaseBits<S>& input : pass.Cases.Input) {
+    for (std::uint32_t lane : input.Block) {
+      ASSERT_EQ(lane & ~BlockCaseMask(size.CasesPerBlock), 0u);
+    }
   }
 
-  {
-    const HeapBlockMemory respostas = ObtainBlock(memory, HeapBlock::Respostas);
-    ASSERT_NE(respostas, nullptr);
-    GeneValues* rows =
-        PlaceInBlock<GeneValues>(respostas, HeapBlock::Respostas, RESPOSTAS_INDIVIDUALS);
-    ASSERT_NE(rows, nullptr);
-    EvaluatePopulation(codes, pass.Valid, *cases,
-                       std::span<GeneValues, POPULATION_SIZE>(rows, POPULATION_SIZE), pass.Outputs,
-                       table.Evaluate);
-  }
-  const BestIndividual best = ScorePopulation(pass.Outputs, pass.Valid, *cases, pass.Fitness);
+  EvaluatePopulation<S>(codes, pass.Valid, pass.Cases, pass.Outputs, state.Kernels.Evaluate);
+  const BestIndividual best =
+      ScorePopulation<S>(pass.Outputs, pass.Valid, pass.Cases, ScoringFor(size), pass.Fitness);
   pass.BestIndex = best.Index;
   pass.BestFitness = best.Fitness;
-  CheckScores(pass, best, expected, g);
+  CheckScores(pass.Fitness, best, expected, g);
 
   Breeding& selected = state.Selected;
-  selected.Statistics = ComputeFitnessStatistics(pass.Fitness);
+  selected.Statistics = ComputeFitnessStatistics(pass.Fitness, size.AveragingFactor);
   CheckStatistics(selected.Statistics, expected, g);
   ASSERT_GT(selected.Statistics.Average, 0.0);
 
-  RecordGeneration(g, best.Fitness, selected.Statistics.FitnessSum, codes[best.Index],
-                   state.Current.Record);
+  RecordGeneration<S>(g, best.Fitness, selected.Statistics.FitnessSum, codes[best.Index],
+                      state.Current.Record);
   EXPECT_EQ(state.Current.Record.BestFitness[g], best.Fitness);
-  EXPECT_EQ(state.Current.Record.FitnessSum[g] * AVERAGING_FACTOR, RealOf(expected, "average"));
+  EXPECT_EQ(state.Current.Record.FitnessSum[g] * size.AveragingFactor,
+            RealOf(expected, "average"));
   EXPECT_EQ(state.Current.Record.GenerationsBred, g + 1);
 
-  std::array<int, POPULATION_SIZE> wheel{};
-  BuildRouletteWheel(pass.Fitness, selected.Statistics, wheel);
+  std::vector<int> wheel(static_cast<std::size_t>(size.Population));
+  BuildRouletteWheel(pass.Fitness, selected.Statistics, size.WheelSlots, wheel);
   EXPECT_EQ(Widen(wheel), NumbersOf(expected, "wheel")) << "generation " << g;
-  SelectByRoulette(pass.Fitness, selected.Statistics, random, selected.Roulette, codes,
-                   state.Buffers);
+  SelectByRoulette<S>(pass.Fitness, selected.Statistics, size.WheelSlots, random,
+                      selected.Roulette, codes, state.Buffers);
   CheckSelection(selected.Roulette, expected, g);
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_selection")) << "generation " << g;
 
-  // Each operator's draws, replayed by the plain model from the generator
-  // as the operator finds it, must be the Python model's; and the operator
-  // must leave the generator where the replay ends.
-  ModelDraws draws(random);
-  Numbers positions;
-  int previous = 0;
-  for (int k = 0; k < NUM_MUTATIONS; ++k) {
-    positions.push_back(previous = draws.Range(1, POPULATION_GENES, previous));
-  }
-  EXPECT_EQ(positions, NumbersOf(expected, "positions")) << "generation " << g;
-  // The code draws that follow depend on the codes; the model's population
-  // after mutation and the generator at the generation's end settle them.
-  MutatePoints(random, codes);
+  // The operators, each compared with the model's draws and its population
+  // after the step; the generator at the generation's end settles the steps.
+  OperatorBuffers& operators = state.Buffers.Operators;
+  MutatePoints<S>(random, operators.Positions, codes);
+  EXPECT_EQ(Widen(operators.Positions), NumbersOf(expected, "positions")) << "generation " << g;
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_mutation")) << "generation " << g;
 
-  draws = ModelDraws(random);
-  EXPECT_EQ(Widen(draws.Sample(NUM_TRANSPOSITIONS)), NumbersOf(expected, "transposition_sample"))
+  TransposeGenes<S>(random, size.Transpositions, operators, codes);
+  const auto transposed = static_cast<std::size_t>(size.Transpositions);
+  EXPECT_EQ(Widen(std::span<const int>(operators.Sample.data(), transposed)),
+            NumbersOf(expected, "transposition_sample"))
       << "generation " << g;
-  Numbers moved;
-  for (int k = 0; k < NUM_TRANSPOSITIONS; ++k) moved.push_back(draws.Range(1, NUM_GENES - 1, 0));
-  EXPECT_EQ(moved, NumbersOf(expected, "transposition_genes")) << "generation " << g;
-  TransposeGenes(random, codes);
+  EXPECT_EQ(Widen(std::span<const int>(operators.Genes.data(), transposed)),
+            NumbersOf(expected, "transposition_genes"))
+      << "generation " << g;
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_transposition")) << "generation " << g;
-  EXPECT_EQ(random.State, draws.State()) << "transposition, generation " << g;
-  EXPECT_EQ(random.Steps, draws.Steps()) << "transposition, generation " << g;
 
-  draws = ModelDraws(random);
-  EXPECT_EQ(Widen(draws.Sample(NUM_ONE_POINT_PARENTS)), NumbersOf(expected, "one_point_sample"))
+  RecombineOnePoint<S>(random, size.OnePointParents, operators, codes);
+  const auto onePoint = static_cast<std::size_t>(size.OnePointParents);
+  EXPECT_EQ(Widen(std::span<const int>(operators.Sample.data(), onePoint)),
+            NumbersOf(expected, "one_point_sample"))
       << "generation " << g;
-  Numbers points;
-  previous = 0;
-  for (int q = 0; q < NUM_ONE_POINT_PARENTS / 2; ++q) {
-    points.push_back(previous = draws.Range(1, NUM_GENES - 1, previous));
-  }
-  EXPECT_EQ(points, NumbersOf(expected, "one_point_points")) << "generation " << g;
-  RecombineOnePoint(random, codes);
+  EXPECT_EQ(Widen(std::span<const int>(operators.Genes.data(), onePoint / 2)),
+            NumbersOf(expected, "one_point_points"))
+      << "generation " << g;
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_one_point")) << "generation " << g;
-  EXPECT_EQ(random.State, draws.State()) << "one-point recombination, generation " << g;
-  EXPECT_EQ(random.Steps, draws.Steps()) << "one-point recombination, generation " << g;
 
-  draws = ModelDraws(random);
-  EXPECT_EQ(Widen(draws.Sample(NUM_GENE_RECOMBINATION_PARENTS)), NumbersOf(expected, "gene_sample"))
+  RecombineGenes<S>(random, size.GeneRecombinationParents, operators, codes);
+  const auto geneParents = static_cast<std::size_t>(size.GeneRecombinationParents);
+  EXPECT_EQ(Widen(std::span<const int>(operators.Sample.data(), geneParents)),
+            NumbersOf(expected, "gene_sample"))
       << "generation " << g;
-  Numbers genes;
-  for (int q = 0; q < NUM_GENE_RECOMBINATION_PARENTS / 2; ++q) {
-    genes.push_back(draws.Range(0, NUM_GENES - 1, 0));
-  }
-  EXPECT_EQ(genes, NumbersOf(expected, "gene_points")) << "generation " << g;
-  RecombineGenes(random, codes);
+  EXPECT_EQ(Widen(std::span<const int>(operators.Genes.data(), geneParents / 2)),
+            NumbersOf(expected, "gene_points"))
+      << "generation " << g;
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_gene")) << "generation " << g;
-  EXPECT_EQ(random.State, draws.State()) << "gene recombination, generation " << g;
-  EXPECT_EQ(random.Steps, draws.Steps()) << "gene recombination, generation " << g;
 
   CheckGenerator(random, expected, "generation " + std::to_string(g));
 }
 
-void ReferenceModelTest::ReplayPhaseByPhase() {
-  auto state = std::make_unique<PhaseState>();
-  state->Random = SeededGenerator(GetParam().Seed, DrawKernelFor(kernels));
-  state->Current.Record = RunRecord{};
-  CreateInitialPopulation(state->Random, state->Current.Individuals);
-  EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(reference.Start, "population"));
-  CheckGenerator(state->Random, reference.Start, "first population");
-  for (int g = 0; g < static_cast<int>(reference.Generations.size()); ++g) {
-    GenerationPhaseByPhase(*state, reference.Generations[g], g);
-    if (HasFatalFailure()) return;
+template <class S>
+void ReplayPhaseByPhase(const ReferenceCase& reference, const ReferenceRun& run) {
+  const Dimensions size = DimensionsOf(reference.Fixture.Experiment);
+  const MemorySource memory = SystemMemory();
+  const ExperimentStateMemory<S> state = NewExperimentState<S>(
+      memory, size, reference.Fixture.Seed, KernelsFor<S>(reference.Kernels));
+  ASSERT_NE(state, nullptr);
+  CreateInitialPopulation<S>(state->Whole.Random,
+                             std::span<int>(state->Draws.data(),
+                                            static_cast<std::size_t>(size.PopulationGenes)),
+                             state->Current.Individuals);
+  EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(run.Start, "population"));
+  CheckGenerator(state->Whole.Random, run.Start, "first population");
+  for (int g = 0; g < static_cast<int>(run.Generations.size()); ++g) {
+    GenerationPhaseByPhase<S>(*state, run.Generations[g], g);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
 // The driver's own passes: what each leaves behind must be the model's.
-void ReferenceModelTest::ReplayPasses(const ExperimentObserver& observer) {
+template <class S>
+void ReplayPasses(const ReferenceCase& reference, const ReferenceRun& run,
+                  const ExperimentObserver& observer) {
+  const Dimensions size = DimensionsOf(reference.Fixture.Experiment);
   const MemorySource memory = SystemMemory();
-  const ExperimentStateMemory state =
-      NewExperimentState(memory, GetParam().Seed, KernelsFor(kernels));
+  const ExperimentStateMemory<S> state = NewExperimentState<S>(
+      memory, size, reference.Fixture.Seed, KernelsFor<S>(reference.Kernels));
   ASSERT_NE(state, nullptr);
 
   StartRun(*state, observer);
-  EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(reference.Start, "population"));
+  EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(run.Start, "population"));
   EXPECT_EQ(state->Current.GenerationIndex, 0);
   EXPECT_EQ(state->Current.Record.GenerationsBred, 0);
-  CheckGenerator(state->Whole.Random, reference.Start, "first population");
+  CheckGenerator(state->Whole.Random, run.Start, "first population");
 
-  for (int g = 0; g < static_cast<int>(reference.Generations.size()); ++g) {
-    const Record& expected = reference.Generations[g];
+  for (int g = 0; g < static_cast<int>(run.Generations.size()); ++g) {
+    const Record& expected = run.Generations[g];
     ASSERT_EQ(PassGeneration(*state, observer), PassOutcome::Bred) << "generation " << g;
-    const Generation& pass = state->Evaluated;
+    const Generation<S>& pass = state->Evaluated;
     EXPECT_EQ(state->Current.GenerationIndex, g + 1);
     EXPECT_EQ(pass.ValidCount, NumberOf(expected, "valid")) << "generation " << g;
-    CheckScores(pass, BestIndividual{pass.BestIndex, pass.BestFitness}, expected, g);
+    CheckScores(pass.Fitness, BestIndividual{pass.BestIndex, pass.BestFitness}, expected, g);
     CheckStatistics(state->Selected.Statistics, expected, g);
     CheckSelection(state->Selected.Roulette, expected, g);
     EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(expected, "after_gene"))
@@ -373,44 +348,122 @@ void ReferenceModelTest::ReplayPasses(const ExperimentObserver& observer) {
     EXPECT_EQ(state->Current.Record.GenerationsBred, g + 1);
     CheckGenerator(state->Whole.Random, expected, "generation " + std::to_string(g));
   }
-  EXPECT_FALSE(state->Whole.PerfectSeen);
 }
 
-TEST_P(ReferenceModelTest, GenerationsMatchTheModel) {
-  switch (GetParam().How) {
-    case Driving::PhaseByPhase:
-      ReplayPhaseByPhase();
-      break;
-    case Driving::Passes: {
-      RecordingObserver recording;
-      ReplayPasses(ObserverOf(recording));
-      if (HasFatalFailure()) return;
-      EXPECT_EQ(recording.Events, ExpectedEvents(reference.Generations.size()));
-      break;
-    }
-    case Driving::PassesOnConsole: {
-      MemoryConsole console;
-      TempDir dir;
-      ConsoleProgram program{console.View, dir.File("out.txt"), {}};
-      ReplayPasses(ObserverOf(program));
-      if (HasFatalFailure()) return;
-      std::string announced = RunLine(0);
-      for (std::size_t g = 0; g < reference.Generations.size(); ++g) {
-        announced += GenerationLine(static_cast<int>(g));
-      }
-      EXPECT_EQ(console.Out.str(), announced);
-      EXPECT_EQ(console.Err.str(), "");
-      break;
+class ReferenceModelTest : public ::testing::TestWithParam<ReferenceCase> {
+ protected:
+  void SetUp() override {
+    MUX11_SKIP_UNLESS_RUNNABLE(GetParam().Kernels);
+    reference = LoadReference(GetParam().Fixture.FileName);
+    ASSERT_FALSE(reference.Generations.empty());
+    for (const Record& generation : reference.Generations) {
+      // The committed runs breed in every generation they show.
+      ASSERT_EQ(generation.count("recreated"), 0u);
+      ASSERT_EQ(generation.count("extinct"), 0u);
     }
   }
+
+  ReferenceRun reference;
+};
+
+TEST_P(ReferenceModelTest, GenerationsMatchTheModel) {
+  const Dimensions size = DimensionsOf(GetParam().Fixture.Experiment);
+  WithShape(size.AddressBits, size.Levels, [&](auto shape) {
+    using S = decltype(shape);
+    switch (GetParam().How) {
+      case Driving::PhaseByPhase:
+        ReplayPhaseByPhase<S>(GetParam(), reference);
+        break;
+      case Driving::Passes: {
+        RecordingObserver recording;
+        ReplayPasses<S>(GetParam(), reference, ObserverOf(recording));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(recording.Events, ExpectedEvents(reference.Generations.size()));
+        break;
+      }
+      case Driving::PassesOnConsole: {
+        MemoryConsole console;
+        TempDir dir;
+        ConsoleProgram program{console.View, size, dir.File("out.txt"), {}};
+        ReplayPasses<S>(GetParam(), reference, ObserverOf(program));
+        if (HasFatalFailure()) return;
+        std::string announced = RunLine(0);
+        for (std::size_t g = 0; g < reference.Generations.size(); ++g) {
+          announced += GenerationLine(static_cast<int>(g));
+        }
+        EXPECT_EQ(console.Out.str(), announced);
+        EXPECT_EQ(console.Err.str(), "");
+        break;
+      }
+    }
+  });
+}
+
+Settings With(void (*change)(Settings&)) {
+  Settings settings;
+  change(settings);
+  return settings;
+}
+
+// Each fixture is the model's output for its seed, generations and options:
+//   python3 tests/reference/model.py SEED GENERATIONS [OPTIONS]
+// (the list in .ci/run makes them again and compares).
+std::vector<ReferenceFixture> Fixtures() {
+  return {
+      {"reference_seed1.txt", 1, Settings{}},
+      {"reference_seed20261213.txt", 20261213, Settings{}},
+      // --population 40 --address-bits 2
+      {"reference_6inputs.txt", 7, With([](Settings& s) {
+         s.Population = 40;
+         s.AddressBits = 2;
+       })},
+      // --population 60 --address-bits 4
+      {"reference_20inputs.txt", 7, With([](Settings& s) {
+         s.Population = 60;
+         s.AddressBits = 4;
+       })},
+      // --population 20 --address-bits 1
+      {"reference_3inputs.txt", 7, With([](Settings& s) {
+         s.Population = 20;
+         s.AddressBits = 1;
+       })},
+      // --population 40 --address-bits 2 --mutation-rate 0 --transposition-rate 0
+      {"reference_operators_off.txt", 7, With([](Settings& s) {
+         s.Population = 40;
+         s.AddressBits = 2;
+         s.MutationRate = Rate{0, 0};
+         s.TranspositionRate = Rate{0, 0};
+       })},
+      // --population 40 --address-bits 2 --draws uniform
+      {"reference_uniform.txt", 7, With([](Settings& s) {
+         s.Population = 40;
+         s.AddressBits = 2;
+         s.Draws = DrawMode::Uniform;
+       })},
+      // --population 40 --address-bits 2 --wheel-slots 100000
+      {"reference_large_wheel.txt", 7, With([](Settings& s) {
+         s.Population = 40;
+         s.AddressBits = 2;
+         s.WheelSlots = 100000;
+       })},
+      // --population 1500
+      {"reference_large_population.txt", 7, With([](Settings& s) { s.Population = 1500; })},
+      // --population 30 --address-bits 2 --levels 3 --cases-per-address 32 --one-point-rate 0.25
+      {"reference_spare_level.txt", 7, With([](Settings& s) {
+         s.Population = 30;
+         s.AddressBits = 2;
+         s.Levels = 3;
+         s.CasesPerAddress = 32;
+         s.OnePointRate = Rate{25, 2};
+       })},
+  };
 }
 
 std::vector<ReferenceCase> AllReferenceCases() {
   std::vector<ReferenceCase> cases;
-  for (const auto& [fileName, seed] :
-       {std::pair{"reference_seed1.txt", 1u}, std::pair{"reference_seed20261213.txt", 20261213u}}) {
+  for (const ReferenceFixture& fixture : Fixtures()) {
     for (Driving how : {Driving::PhaseByPhase, Driving::Passes, Driving::PassesOnConsole}) {
-      for (InstructionSet set : ALL_INSTRUCTION_SETS) cases.push_back({fileName, seed, how, set});
+      for (InstructionSet set : ALL_INSTRUCTION_SETS) cases.push_back({fixture, how, set});
     }
   }
   return cases;

@@ -20,7 +20,7 @@ constexpr std::string_view SEVEN_READ_AS_EIGHT = "aaaaaaaaabbbc88c65bbbc43c21";
 std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed) {
   auto records = std::make_unique<ExecutionRecords>();
   for (int r = 0; r < NUM_RUNS; ++r) {
-    RunRecord& record = (*records)[r];
+    FabricatedRun& record = (*records)[r];
     // Bits that look unrelated from run to run and from seed to seed.
     std::uint32_t mix = seed * 0x9E3779B1u ^ (static_cast<std::uint32_t>(r) + 1u) * 0x85EBCA77u;
     mix ^= mix >> 15;
@@ -30,16 +30,27 @@ std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed) {
     const int bred = r % 7 == 3 ? 1 + static_cast<int>(mix % 300) : NUM_GENERATIONS;
     // Roughly a third of the runs reach 1600, from generation 0 on.
     const int firstSuccess = mix % 3 == 0 ? static_cast<int>((mix >> 8) % NUM_GENERATIONS) : -1;
-    const Chromosome best =
-        ChromosomeOf((mix >> 4) % 5 == 0 ? SEVEN_READ_AS_EIGHT : PERFECT_MULTIPLEXER);
+    record.Best = ChromosomeOf((mix >> 4) % 5 == 0 ? SEVEN_READ_AS_EIGHT : PERFECT_MULTIPLEXER);
     for (int g = 0; g < bred; ++g) {
       const bool perfect = firstSuccess >= 0 && g >= firstSuccess;
-      const int bestFitness = perfect ? MAX_FITNESS : static_cast<int>((mix + 37u * g) % 1500);
-      const int fitnessSum = static_cast<int>((mix + 7919u * g) % 400001u);
-      RecordGeneration(g, bestFitness, fitnessSum, best, record);
+      record.BestFitness.push_back(perfect ? MAX_FITNESS
+                                           : static_cast<int>((mix + 37u * g) % 1500));
+      record.FitnessSum.push_back(static_cast<int>((mix + 7919u * g) % 400001u));
     }
+    record.FirstSuccess = firstSuccess < bred ? firstSuccess : NO_SUCCESS;
   }
   return records;
+}
+
+RunFacts FactsOf(const FabricatedRun& fabricated, int run) {
+  return RunFacts{run,
+                  fabricated.FirstSuccess,
+                  false,
+                  fabricated.BestFitness,
+                  fabricated.FitnessSum,
+                  fabricated.FirstSuccess == NO_SUCCESS
+                      ? std::span<const std::uint8_t>{}
+                      : std::span<const std::uint8_t>(fabricated.Best)};
 }
 
 Study FabricatedStudy(std::uint32_t first, std::uint32_t last) {
@@ -48,10 +59,13 @@ Study FabricatedStudy(std::uint32_t first, std::uint32_t last) {
   for (std::int64_t next = first; next <= last; ++next) {
     const auto seed = static_cast<std::uint32_t>(next);
     const auto records = FabricatedRecords(seed);
-    const auto successes = std::count_if(records->begin(), records->end(),
-                                         [](const RunRecord& run) { return RunSucceeded(run); });
-    study.Executions.push_back(SummarizeExecution(seed, static_cast<int>(successes), *records));
-    AddGenerations(*records, study.Generations);
+    ExecutionOutcome execution;
+    execution.Seed = seed;
+    for (int r = 0; r < NUM_RUNS; ++r) {
+      AddRun(FactsOf((*records)[r], r), execution, study.Generations);
+      execution.SuccessCount += (*records)[r].FirstSuccess != NO_SUCCESS ? 1 : 0;
+    }
+    study.Executions.push_back(execution);
   }
   return study;
 }

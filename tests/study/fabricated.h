@@ -6,13 +6,24 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/records.h"
 #include "study/study.h"
 
 namespace mux11::test {
 
-using ExecutionRecords = std::array<RunRecord, NUM_RUNS>;
+// One run as its end tells it; RunFacts views into it.
+struct FabricatedRun {
+  std::vector<int> BestFitness;  // one entry per bred generation
+  std::vector<int> FitnessSum;
+  Chromosome<DefaultShape> Best{};
+  int FirstSuccess = NO_SUCCESS;
+};
+using ExecutionRecords = std::array<FabricatedRun, NUM_RUNS>;
+
+// The facts of run `run`, as the experiment tells them.
+[[nodiscard]] RunFacts FactsOf(const FabricatedRun& fabricated, int run);
 
 // The records of a made-up execution with seed `seed`: some runs die out
 // early, some find a perfect individual (a true multiplexer or one that is

@@ -15,6 +15,7 @@
 
 #include "breeding/record.h"
 #include "evaluation/evaluation.h"
+#include "evaluation/kernels.h"
 #include "evaluation/multiplexer.h"
 #include "evaluation/scoring.h"
 #include "fabricated.h"
@@ -93,8 +94,8 @@ TEST(StudyWilson, IntervalsFromTables) {
 }
 
 // A sample in which data inputs 7 and 8 agree on every case.
-FitnessCases SampleWhereSevenEqualsEight() {
-  FitnessCases cases{};
+FitnessCases<DefaultShape> SampleWhereSevenEqualsEight() {
+  FitnessCases<DefaultShape> cases{};
   for (int block = 0; block < NUM_BLOCKS; ++block) {
     for (int b = 0; b < CASES_PER_BLOCK; ++b) {
       const auto set = [&](int terminal, int value) {
@@ -110,15 +111,17 @@ FitnessCases SampleWhereSevenEqualsEight() {
   return cases;
 }
 
-int FitnessOnSample(const Chromosome& codes, const FitnessCases& cases) {
-  GeneValues genes{};
-  for (int j = 0; j < NUM_GENES; ++j) genes[j] = cases.Input[codes[j] - 1];
-  LinkGenes(genes);
-  return FitnessOf(genes[0], ExpectedOutputs(cases));
+int FitnessOnSample(const Chromosome<DefaultShape>& codes, const FitnessCases<DefaultShape>& cases) {
+  const Population<DefaultShape> one(1, codes);
+  const std::vector<std::uint8_t> valid(1, 1);
+  std::vector<CaseBits<DefaultShape>> outputs(1);
+  EvaluatePortable<DefaultShape>(one, valid, cases, outputs);
+  return FitnessOf<DefaultShape>(outputs[0], ExpectedOutputs(cases),
+                                 ScoringFor(DefaultDimensions()));
 }
 
 TEST(StudyTrueMultiplexer, OnAllInputsNotOnlyOnASample) {
-  const FitnessCases sample = SampleWhereSevenEqualsEight();
+  const FitnessCases<DefaultShape> sample = SampleWhereSevenEqualsEight();
   struct Row {
     const char* Shows;
     const char* Symbols;
@@ -133,41 +136,40 @@ TEST(StudyTrueMultiplexer, OnAllInputsNotOnlyOnASample) {
       {"one symbol throughout: data input 1", "111111111111111111111111111", false},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(ComputesMultiplexer(ChromosomeOf(row.Symbols)), row.Multiplexer) << row.Shows;
+    EXPECT_EQ(ComputesMultiplexer(ChromosomeOf(row.Symbols), NUM_ADDRESS_BITS), row.Multiplexer)
+        << row.Shows;
   }
   EXPECT_EQ(FitnessOnSample(ChromosomeOf(test::PERFECT_MULTIPLEXER), sample), MAX_FITNESS);
   EXPECT_EQ(FitnessOnSample(ChromosomeOf("aaaaaaaaabbbc88c65bbbc43c21"), sample), MAX_FITNESS)
       << "the third row is perfect on a sample";
 }
 
+// A run's end adds its first success, that generation's best and whether
+// it is the multiplexer to runs.csv's row, and every bred generation to the
+// totals.
 TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
-  auto records = test::FabricatedRecords(5);
-  RunRecord& late = (*records)[0];
-  late = RunRecord{};
+  test::FabricatedRun late;
   for (int g = 0; g < NUM_GENERATIONS; ++g) {
-    RecordGeneration(
-        g, g >= 250 ? MAX_FITNESS : 900, (g == 7 ? 123457 : 1000),
-        ChromosomeOf(g == 250 ? "aaaaaaaaabbbc88c65bbbc43c21" : test::PERFECT_MULTIPLEXER), late);
+    late.BestFitness.push_back(g >= 250 ? MAX_FITNESS : 900);
+    late.FitnessSum.push_back(g == 7 ? 123457 : 1000);
   }
-  RunRecord& extinct = (*records)[1];
-  extinct = RunRecord{};
-  RecordGeneration(0, 20, 4, ChromosomeOf(test::PERFECT_MULTIPLEXER), extinct);
+  late.FirstSuccess = 250;
+  late.Best = ChromosomeOf("aaaaaaaaabbbc88c65bbbc43c21");
+  test::FabricatedRun extinct;
+  extinct.BestFitness = {20};
+  extinct.FitnessSum = {4};
 
-  const ExecutionOutcome outcome = SummarizeExecution(5, 42, *records);
-  EXPECT_EQ(outcome.Seed, 5u);
-  EXPECT_EQ(outcome.SuccessCount, 42);
+  ExecutionOutcome outcome;
+  GenerationTable only{};
+  AddRun(test::FactsOf(late, 0), outcome, only);
+  AddRun(test::FactsOf(extinct, 1), outcome, only);
   EXPECT_EQ(outcome.Runs[0].FirstSuccessGeneration, 250);
-  EXPECT_FALSE(outcome.Runs[0].TrueMultiplexer) << "generation 250's best, not a later one";
+  EXPECT_FALSE(outcome.Runs[0].TrueMultiplexer) << "perfect on samples only";
   EXPECT_EQ(std::string(outcome.Runs[0].Chromosome.begin(), outcome.Runs[0].Chromosome.end()),
             "aaaaaaaaabbbc88c65bbbc43c21");
   EXPECT_EQ(outcome.Runs[1].FirstSuccessGeneration, NO_SUCCESS);
 
-  GenerationTable only{};
   // The other 98 runs bred nothing.
-  const auto two = std::make_unique<test::ExecutionRecords>();
-  (*two)[0] = late;
-  (*two)[1] = extinct;
-  AddGenerations(*two, only);
   EXPECT_EQ(only[0].Runs, 2);
   EXPECT_EQ(only[0].BestFitnessSum, 920);
   EXPECT_EQ(only[0].FitnessSum, 1004);

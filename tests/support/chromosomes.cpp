@@ -20,16 +20,16 @@ std::uint8_t CodeOf(char symbol) {
   return static_cast<std::uint8_t>(index + 1);
 }
 
-Chromosome ChromosomeOf(std::string_view symbols) {
+Chromosome<DefaultShape> ChromosomeOf(std::string_view symbols) {
   if (symbols.size() != NUM_GENES) {
     throw std::invalid_argument("a chromosome has 27 genes: " + std::string(symbols));
   }
-  Chromosome codes{};
+  Chromosome<DefaultShape> codes{};
   for (int j = 0; j < NUM_GENES; ++j) codes[j] = CodeOf(symbols[j]);
   return codes;
 }
 
-std::string SymbolString(const Chromosome& codes) {
+std::string SymbolString(const Chromosome<DefaultShape>& codes) {
   std::string symbols;
   for (std::uint8_t code : codes) {
     symbols += code >= 1 && code <= SYMBOLS.size() ? SYMBOLS[code - 1] : '?';
@@ -37,21 +37,15 @@ std::string SymbolString(const Chromosome& codes) {
   return symbols;
 }
 
-std::string SymbolString(const ChromosomeSymbols& symbols) {
-  return std::string(symbols.begin(), symbols.end());
+Population<DefaultShape> PopulationOf(std::string_view symbols) {
+  const Chromosome<DefaultShape> chromosome = ChromosomeOf(symbols);
+  return Population<DefaultShape>(POPULATION_SIZE, chromosome);
 }
 
-Population PopulationOf(std::string_view symbols) {
-  const Chromosome chromosome = ChromosomeOf(symbols);
-  Population population;
-  population.fill(chromosome);
-  return population;
-}
-
-Population ModelPopulation(std::uint32_t state) {
+Population<DefaultShape> ModelPopulation(std::uint32_t state) {
   ModelDraws draws(state);
-  Population population;
-  for (Chromosome& row : population) {
+  Population<DefaultShape> population(POPULATION_SIZE);
+  for (Chromosome<DefaultShape>& row : population) {
     for (std::uint8_t& code : row) code = static_cast<std::uint8_t>(draws.Range(1, 11, 0));
   }
   return population;

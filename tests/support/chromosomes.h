@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/constants.h"
 #include "core/records.h"
 #include "genome/alphabet.h"
 
@@ -23,17 +24,16 @@ inline constexpr std::string_view HOLDS_EVERY_TERMINAL = "8a7b6c54321a8a7b6c5432
 
 // The codes of 27 symbols; throws std::invalid_argument for another length
 // or a character that is no terminal.
-[[nodiscard]] Chromosome ChromosomeOf(std::string_view symbols);
+[[nodiscard]] Chromosome<DefaultShape> ChromosomeOf(std::string_view symbols);
 
 // The 27 symbols of a chromosome; a code outside 1..11 shows as '?'.
-[[nodiscard]] std::string SymbolString(const Chromosome& codes);
-[[nodiscard]] std::string SymbolString(const ChromosomeSymbols& symbols);
+[[nodiscard]] std::string SymbolString(const Chromosome<DefaultShape>& codes);
 
 // Every individual the same chromosome.
-[[nodiscard]] Population PopulationOf(std::string_view symbols);
+[[nodiscard]] Population<DefaultShape> PopulationOf(std::string_view symbols);
 
 // A population drawn by the plain model of the generator from `state`:
 // the same 6750 draws of 1..11 that a new population takes.
-[[nodiscard]] Population ModelPopulation(std::uint32_t state);
+[[nodiscard]] Population<DefaultShape> ModelPopulation(std::uint32_t state);
 
 }  // namespace mux11::test

@@ -27,7 +27,7 @@ void PopulationMade(void* listener) noexcept {
 void GenerationStarts(void* listener, int generation) noexcept {
   Note(listener, "generation " + std::to_string(generation));
 }
-Course FirstPerfect(void* listener, const FitnessCases&, const Chromosome&) noexcept {
+Course FirstPerfect(void* listener, const CasesView&, std::span<const std::uint8_t>) noexcept {
   Note(listener, "perfect");
   return Of(listener).AtFirstPerfect;
 }
