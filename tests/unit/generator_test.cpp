@@ -21,6 +21,33 @@ namespace {
 
 using test::ModelDraws;
 
+constexpr std::int64_t RAW_VALUES = 32768;           // 0..32767
+constexpr std::int64_t TWO_RAW_VALUES = 1073741824;  // 2^30: r1 x 32768 + r2
+
+/*
+ * The draw rules step by step on the plain model: exact draws up to hi =
+ * 32768 by the model's cascade; uniform draws of up to 32768 values by one
+ * raw value r, accepted below 32768 - 32768 mod n, giving lo + r mod n;
+ * anything else by two raw values v = r1 x 32768 + r2, accepted below
+ * 2^30 - 2^30 mod n, giving lo + v mod n (n = hi - lo + 1).
+ */
+int ModelRange(ModelDraws& model, DrawMode mode, int lo, int hi) {
+  const std::int64_t count = std::int64_t{hi} - lo + 1;
+  if (mode == DrawMode::Exact && hi <= RAW_VALUES) return model.Range(lo, hi);
+  if (mode == DrawMode::Uniform && count <= RAW_VALUES) {
+    for (;;) {
+      const std::int64_t r = model.Next();
+      if (r < RAW_VALUES - RAW_VALUES % count) return static_cast<int>(lo + r % count);
+    }
+  }
+  for (;;) {
+    const std::int64_t first = model.Next();
+    const std::int64_t second = model.Next();
+    const std::int64_t v = first * RAW_VALUES + second;
+    if (v < TWO_RAW_VALUES - TWO_RAW_VALUES % count) return static_cast<int>(lo + v % count);
+  }
+}
+
 // The plain step, not the library's, so a wrong constant shows.
 TEST(GeneratorTest, FirstValuesAfterSeedingWithOne) {
   Generator random = SeededGenerator(1, DrawKernelFor(InstructionSet::Baseline));
@@ -36,7 +63,14 @@ TEST(GeneratorTest, SeedingSetsTheStateAndNoSteps) {
   EXPECT_EQ(random.State, 123456789u);
   EXPECT_EQ(random.Steps, 0u);
   EXPECT_EQ(random.Draw, DrawKernelFor(InstructionSet::Avx512));
+  EXPECT_EQ(random.Mode, DrawMode::Exact);
   EXPECT_EQ(Generator{}.State, 1u) << "the state before seeding";
+  EXPECT_EQ(Generator{}.Mode, DrawMode::Exact);
+  const Generator uniform =
+      SeededGenerator(42u, DrawKernelFor(InstructionSet::Baseline), DrawMode::Uniform);
+  EXPECT_EQ(uniform.State, 42u);
+  EXPECT_EQ(uniform.Steps, 0u);
+  EXPECT_EQ(uniform.Mode, DrawMode::Uniform);
 }
 
 // A copy is a snapshot: drawing from one leaves the other where it was, and
@@ -63,11 +97,16 @@ struct KnownDraws {
   int Hi;
   std::vector<int> Values;
   std::uint64_t RawSteps;
+  DrawMode Mode = DrawMode::Exact;
 };
 
 void PrintTo(const KnownDraws& draws, std::ostream* os) {
-  *os << "Range(" << draws.Lo << ", " << draws.Hi << ") x " << draws.Values.size();
+  *os << (draws.Mode == DrawMode::Uniform ? "uniform " : "") << "Range(" << draws.Lo << ", "
+      << draws.Hi << ") x " << draws.Values.size();
 }
+
+// The first raw values after seeding with 1 are 41, 18467, 6334, 26500,
+// 19169, 15724, 11478, 29358, 26962, 24464, 5705, 28145.
 
 const std::vector<KnownDraws> KNOWN_DRAWS = {
     KnownDraws{1, 11, {5, 4, 2, 3, 11, 11, 6, 5, 6, 1}, 78},
@@ -80,6 +119,28 @@ const std::vector<KnownDraws> KNOWN_DRAWS = {
     KnownDraws{0, 32768, {41, 18467, 6334, 26500, 19169}, 5},
     // 41 and 6334 are rejected: only unreduced values reach 10000.
     KnownDraws{10000, 32768, {18467, 26500}, 4},
+    // Above 32768 a candidate is two raw values: 41 x 32768 + 18467 =
+    // 1361955, below 2^30 - 2^30 mod 32769 = 2^30 - 1, and 1 + 1361955 mod
+    // 32769 = 18427; then 6334 x 32768 + 26500 = 207579012 gives 20167.
+    KnownDraws{1, 32769, {18427, 20167, 29325, 17881, 30272}, 10},
+    // 2^29 + 1 values accept candidates below 2^29 + 1 only: 19169 x 32768 +
+    // 15724 is thrown away, two steps lost; so are two more pairs.
+    KnownDraws{0, 536870912, {1361955, 207579012, 376140462, 186969585, 326402539}, 16},
+    // 2^30 values accept every candidate as it is.
+    KnownDraws{0, 1073741823, {1361955, 207579012, 628145516, 376140462}, 8},
+    KnownDraws{100000, 100009, {100005, 100002, 100006, 100002, 100000}, 10},
+    // Uniform: one raw value r below 32768 - 32768 mod n, lo + r mod n. For
+    // 1..11 the limit is 32758: 41 gives 1 + 41 mod 11 = 9.
+    KnownDraws{1, 11, {9, 10, 10, 2, 8, 6, 6, 11, 2, 1}, 10, DrawMode::Uniform},
+    // For 20000 values the limit is 20000: 26500 is thrown away.
+    KnownDraws{0, 19999, {41, 18467, 6334, 19169, 15724}, 6, DrawMode::Uniform},
+    KnownDraws{0, 1, {1, 1, 0, 0, 1, 0, 0, 0, 0, 0}, 10, DrawMode::Uniform},
+    KnownDraws{0, 9, {1, 7, 4, 0, 9}, 5, DrawMode::Uniform},
+    KnownDraws{1, 6750, {42, 4968, 6335, 6251, 5670}, 5, DrawMode::Uniform},
+    // One value is drawable even above every raw value, at one step a draw.
+    KnownDraws{32768, 32768, {32768, 32768, 32768}, 3, DrawMode::Uniform},
+    // 32769 values need two raw values in uniform mode too.
+    KnownDraws{1, 32769, {18427, 20167, 29325, 17881, 30272}, 10, DrawMode::Uniform},
 };
 
 class KnownDrawsTest : public ::testing::TestWithParam<InstructionSet> {
@@ -89,7 +150,7 @@ class KnownDrawsTest : public ::testing::TestWithParam<InstructionSet> {
 
 TEST_P(KnownDrawsTest, RangeCallsAfterSeedingWithOne) {
   for (const KnownDraws& known : KNOWN_DRAWS) {
-    Generator random = SeededGenerator(1, DrawKernelFor(GetParam()));
+    Generator random = SeededGenerator(1, DrawKernelFor(GetParam()), known.Mode);
     std::vector<int> values;
     int previous = 0;
     for (std::size_t k = 0; k < known.Values.size(); ++k) {
@@ -105,11 +166,24 @@ TEST_P(KnownDrawsTest, RangeCallsAfterSeedingWithOne) {
 
 TEST_P(KnownDrawsTest, RangeManyAfterSeedingWithOne) {
   for (const KnownDraws& known : KNOWN_DRAWS) {
-    Generator random = SeededGenerator(1, DrawKernelFor(GetParam()));
+    Generator random = SeededGenerator(1, DrawKernelFor(GetParam()), known.Mode);
     std::vector<int> values(known.Values.size(), -1);
     RangeMany(random, known.Lo, known.Hi, 0, values);
     EXPECT_EQ(values, known.Values) << ::testing::PrintToString(known);
     EXPECT_EQ(random.Steps, known.RawSteps) << ::testing::PrintToString(known);
+  }
+}
+
+// The known answers are those of the rules, worked on the plain model.
+TEST_P(KnownDrawsTest, KnownAnswersFollowTheModel) {
+  for (const KnownDraws& known : KNOWN_DRAWS) {
+    ModelDraws model(1);
+    std::vector<int> values;
+    for (std::size_t k = 0; k < known.Values.size(); ++k) {
+      values.push_back(ModelRange(model, known.Mode, known.Lo, known.Hi));
+    }
+    EXPECT_EQ(values, known.Values) << ::testing::PrintToString(known);
+    EXPECT_EQ(model.Steps(), known.RawSteps) << ::testing::PrintToString(known);
   }
 }
 
@@ -122,6 +196,7 @@ struct Refused {
   int Lo;
   int Hi;
   const char* Why;
+  bool UniformToo;  // refused by uniform draws as well
 };
 
 void PrintTo(const Refused& refused, std::ostream* os) {
@@ -133,22 +208,29 @@ class RefusedRangeTest : public ::testing::TestWithParam<Refused> {};
 // The fallback comes back untouched and the generator does not move.
 TEST_P(RefusedRangeTest, ReturnsTheFallbackWithoutAStep) {
   for (InstructionSet set : test::RunnableInstructionSets()) {
-    Generator random = SeededGenerator(77, DrawKernelFor(set));
-    EXPECT_EQ(Range(random, GetParam().Lo, GetParam().Hi, 4321), 4321);
-    EXPECT_EQ(Range(random, GetParam().Lo, GetParam().Hi, -5), -5);
-    std::vector<int> many = {1, 2, 3};
-    RangeMany(random, GetParam().Lo, GetParam().Hi, 99, many);
-    EXPECT_EQ(many, (std::vector<int>{99, 99, 99}));
-    EXPECT_EQ(random.State, 77u);
-    EXPECT_EQ(random.Steps, 0u);
+    for (DrawMode mode : {DrawMode::Exact, DrawMode::Uniform}) {
+      if (mode == DrawMode::Uniform && !GetParam().UniformToo) continue;
+      const char* modeName = mode == DrawMode::Uniform ? "uniform" : "exact";
+      Generator random = SeededGenerator(77, DrawKernelFor(set), mode);
+      EXPECT_EQ(Range(random, GetParam().Lo, GetParam().Hi, 4321), 4321) << modeName;
+      EXPECT_EQ(Range(random, GetParam().Lo, GetParam().Hi, -5), -5) << modeName;
+      std::vector<int> many = {1, 2, 3};
+      RangeMany(random, GetParam().Lo, GetParam().Hi, 99, many);
+      EXPECT_EQ(many, (std::vector<int>{99, 99, 99})) << modeName;
+      EXPECT_EQ(random.State, 77u) << modeName;
+      EXPECT_EQ(random.Steps, 0u) << modeName;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Intervals, RefusedRangeTest,
-                         ::testing::Values(Refused{1, 32769, "HiJustAbove32768"},
-                                           Refused{0, 2147483647, "HiLargest"},
-                                           Refused{5, 4, "LoAboveHi"}, Refused{0, -1, "HiNegative"},
-                                           Refused{32768, 32768, "LoAboveEveryRawValue"}),
+                         ::testing::Values(
+                             // More values than two raw values make: 2^31 and 2^30 + 1.
+                             Refused{0, 2147483647, "HiLargest", true},
+                             Refused{0, 1073741824, "OneValueMoreThanTwoRawValuesHold", true},
+                             Refused{5, 4, "LoAboveHi", true}, Refused{0, -1, "HiNegative", true},
+                             // Uniform draws reach it: see the known answers.
+                             Refused{32768, 32768, "LoAboveEveryRawValue", false}),
                          [](const ::testing::TestParamInfo<Refused>& info) {
                            return std::string(info.param.Why);
                          });
@@ -166,10 +248,12 @@ struct DrawClass {
   InstructionSet Kernels;
   int Lo;
   int Hi;
+  DrawMode Mode;
 };
 
 void PrintTo(const DrawClass& draws, std::ostream* os) {
-  *os << NameOf(draws.Kernels) << " [" << draws.Lo << ", " << draws.Hi << "]";
+  *os << NameOf(draws.Kernels) << (draws.Mode == DrawMode::Uniform ? " uniform" : "") << " ["
+      << draws.Lo << ", " << draws.Hi << "]";
 }
 
 class DrawClassTest : public ::testing::TestWithParam<DrawClass> {
@@ -177,20 +261,23 @@ class DrawClassTest : public ::testing::TestWithParam<DrawClass> {
   void SetUp() override { MUX11_SKIP_UNLESS_RUNNABLE(GetParam().Kernels); }
   int Lo() const { return GetParam().Lo; }
   int Hi() const { return GetParam().Hi; }
+  Generator Seeded(std::uint32_t seed) const {
+    return SeededGenerator(seed, DrawKernelFor(GetParam().Kernels), GetParam().Mode);
+  }
+  int Model(ModelDraws& model) const { return ModelRange(model, GetParam().Mode, Lo(), Hi()); }
 };
 
 // The counts straddle the kernels' blocks of 16 and the draws-ahead capacity.
 TEST_P(DrawClassTest, RangeManyEqualsOneStepPerCandidate) {
   for (int count : {1, 2, 15, 16, 17, 31, 33, 64, 65, 250, 1280}) {
     for (std::uint32_t seed : {1u, 20261213u, 0xFFFFFFFFu}) {
-      Generator random = SeededGenerator(seed, DrawKernelFor(GetParam().Kernels));
+      Generator random = Seeded(seed);
       Range(random, 0, 9, 0);  // starts from a state with steps already taken
       ModelDraws model(random);
       std::vector<int> many(count + 1, -7);
       RangeMany(random, Lo(), Hi(), 0, std::span<int>(many.data(), count));
       for (int k = 0; k < count; ++k) {
-        ASSERT_EQ(many[k], model.Range(Lo(), Hi()))
-            << count << " draws from " << seed << ", draw " << k;
+        ASSERT_EQ(many[k], Model(model)) << count << " draws from " << seed << ", draw " << k;
       }
       EXPECT_EQ(many[count], -7) << "written past the last of " << count << " results";
       EXPECT_EQ(random.State, model.State()) << count << " draws from " << seed;
@@ -200,10 +287,10 @@ TEST_P(DrawClassTest, RangeManyEqualsOneStepPerCandidate) {
 }
 
 TEST_P(DrawClassTest, RangeEqualsOneStepPerCandidate) {
-  Generator random = SeededGenerator(31337, DrawKernelFor(GetParam().Kernels));
+  Generator random = Seeded(31337);
   ModelDraws model(random);
   for (int k = 0; k < 300; ++k) {
-    ASSERT_EQ(Range(random, Lo(), Hi(), 0), model.Range(Lo(), Hi())) << "draw " << k;
+    ASSERT_EQ(Range(random, Lo(), Hi(), 0), Model(model)) << "draw " << k;
   }
   EXPECT_EQ(random.State, model.State());
   EXPECT_EQ(random.Steps, model.Steps());
@@ -213,13 +300,12 @@ TEST_P(DrawClassTest, RangeEqualsOneStepPerCandidate) {
 // after the last value taken, and the sequence goes on from there.
 TEST_P(DrawClassTest, DrawsAheadLeaveTheGeneratorAfterTheLastValueTaken) {
   for (int taken : {0, 1, 2, 63, 64, 65, 128, 129, 300}) {
-    Generator random = SeededGenerator(1000u + static_cast<std::uint32_t>(taken),
-                                       DrawKernelFor(GetParam().Kernels));
+    Generator random = Seeded(1000u + static_cast<std::uint32_t>(taken));
     Range(random, 1, 11, 0);
     ModelDraws model(random);
     DrawsAhead ahead = StartDrawsAhead(random, Lo(), Hi());
     for (int k = 0; k < taken; ++k) {
-      ASSERT_EQ(TakeDraw(ahead), model.Range(Lo(), Hi())) << "draw " << k << " of " << taken;
+      ASSERT_EQ(TakeDraw(ahead), Model(model)) << "draw " << k << " of " << taken;
     }
     FinishDrawsAhead(ahead);
     EXPECT_EQ(random.State, model.State()) << taken << " values taken";
@@ -229,14 +315,22 @@ TEST_P(DrawClassTest, DrawsAheadLeaveTheGeneratorAfterTheLastValueTaken) {
 }
 
 std::vector<DrawClass> DrawClasses() {
-  // Every interval the experiment draws from, and the edges of each class.
-  const std::vector<std::pair<int, int>> intervals = {
-      {0, 1},    {0, 9},    {3, 7},       {0, 10},    {1, 11},    {0, 26},        {1, 26},
-      {0, 99},   {0, 100},  {0, 249},     {0, 999},   {0, 1000},  {1, 2499},      {1, 2500},
-      {1, 6750}, {0, 9999}, {9990, 9999}, {1, 10000}, {0, 32768}, {10000, 32768}, {30000, 32768}};
+  // Every interval the experiment draws from, and the edges of each class;
+  // then intervals of two raw values per candidate.
+  const std::vector<std::pair<int, int>> exact = {
+      {0, 1},         {0, 9},         {3, 7},         {0, 10},    {1, 11},        {0, 26},
+      {1, 26},        {0, 99},        {0, 100},       {0, 249},   {0, 999},       {0, 1000},
+      {1, 2499},      {1, 2500},      {1, 6750},      {0, 9999},  {9990, 9999},   {1, 10000},
+      {0, 32768},     {10000, 32768}, {30000, 32768}, {1, 32769}, {32768, 32777}, {1, 2160000},
+      {0, 536870912}, {0, 1073741823}};
+  // One raw value up to 32768 values, whatever the bounds, then two.
+  const std::vector<std::pair<int, int>> uniform = {
+      {0, 1},     {1, 11},    {0, 249},       {1, 2500},  {1, 6750},    {0, 19999},
+      {5, 32772}, {0, 32767}, {32768, 32768}, {0, 32768}, {1, 2160000}, {0, 536870912}};
   std::vector<DrawClass> classes;
   for (InstructionSet set : test::ALL_INSTRUCTION_SETS) {
-    for (const auto& [lo, hi] : intervals) classes.push_back({set, lo, hi});
+    for (const auto& [lo, hi] : exact) classes.push_back({set, lo, hi, DrawMode::Exact});
+    for (const auto& [lo, hi] : uniform) classes.push_back({set, lo, hi, DrawMode::Uniform});
   }
   return classes;
 }

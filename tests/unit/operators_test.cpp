@@ -16,6 +16,9 @@
 #include "breeding/recombination.h"
 #include "breeding/sampling.h"
 #include "breeding/transposition.h"
+#include "breeding/working.h"
+#include "core/constants.h"
+#include "core/settings.h"
 #include "support/chromosomes.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
@@ -44,6 +47,27 @@ void ExpectGeneratorAt(const Generator& random, const ModelDraws& model, const s
   EXPECT_EQ(random.Steps, model.Steps()) << where;
 }
 
+// The operators' buffers as the default experiment sizes them.
+OperatorBuffers DefaultBuffers() {
+  Breeding breeding;
+  Scratch<DefaultShape> scratch;
+  SizeBreeding(DefaultDimensions(), breeding, scratch);
+  return scratch.Operators;
+}
+
+TEST(OperatorBuffersTest, SizedForTheDefaultExperiment) {
+  const OperatorBuffers buffers = DefaultBuffers();
+  EXPECT_EQ(buffers.Positions.size(), static_cast<std::size_t>(NUM_MUTATIONS));
+  EXPECT_EQ(buffers.Sample.size(), static_cast<std::size_t>(POPULATION_SIZE));
+  EXPECT_EQ(buffers.Genes.size(), static_cast<std::size_t>(POPULATION_SIZE));
+  EXPECT_EQ(buffers.Taken.size(), static_cast<std::size_t>(POPULATION_SIZE));
+  const Dimensions size = DefaultDimensions();
+  EXPECT_EQ(size.Mutations, NUM_MUTATIONS);
+  EXPECT_EQ(size.Transpositions, NUM_TRANSPOSITIONS);
+  EXPECT_EQ(size.OnePointParents, NUM_ONE_POINT_PARENTS);
+  EXPECT_EQ(size.GeneRecombinationParents, NUM_GENE_RECOMBINATION_PARENTS);
+}
+
 // ------------------------------------------------------------------ sampling
 
 struct SampleRow {
@@ -65,7 +89,8 @@ TEST_P(SampleDistinctTest, DistinctIndicesInAcceptedOrder) {
     Generator random = SeededGenerator(seed, DrawKernelFor(set));
     ModelDraws model(random);
     std::vector<int> sample(GetParam().Size, -1);
-    SampleDistinct(random, sample);
+    std::vector<std::uint8_t> taken(POPULATION_SIZE, 1);
+    SampleDistinct(random, taken, sample);
     EXPECT_EQ(sample, model.Sample(GetParam().Size)) << NameOf(set) << ", seed " << seed;
     ExpectGeneratorAt(random, model, std::string(NameOf(set)));
     EXPECT_EQ(std::set<int>(sample.begin(), sample.end()).size(), sample.size());
@@ -101,6 +126,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](ModelDraws& draws) { return RepeatsBeforeFilling(draws, 24); }}),
     [](const ::testing::TestParamInfo<SampleRow>& info) { return info.param.Name; });
 
+// Another population size draws from its own individuals; an empty sample
+// draws nothing.
+TEST(SampleDistinctSizeTest, DrawsAmongTheIndividualsItIsGiven) {
+  for (InstructionSet set : test::RunnableInstructionSets()) {
+    Generator random = SeededGenerator(8, DrawKernelFor(set));
+    ModelDraws model(random);
+    std::vector<std::uint8_t> taken(40);
+    std::vector<int> sample(30, -1);
+    SampleDistinct(random, taken, sample);
+    std::vector<int> expected;
+    int draw = 0;
+    while (expected.size() < sample.size()) {
+      draw = model.Range(0, 39, draw);
+      if (!Contains(expected, draw)) expected.push_back(draw);
+    }
+    EXPECT_EQ(sample, expected) << NameOf(set);
+    ExpectGeneratorAt(random, model, std::string(NameOf(set)));
+
+    const Generator before = random;
+    SampleDistinct(random, taken, std::span<int>());
+    EXPECT_EQ(random.State, before.State) << NameOf(set);
+    EXPECT_EQ(random.Steps, before.Steps) << NameOf(set);
+  }
+}
+
 // ------------------------------------------------------------------ mutation
 
 std::vector<int> MutationPositions(ModelDraws& draws) {
@@ -132,12 +182,14 @@ TEST_P(MutatePointsTest, ChangesExactlyTheDrawnPositions) {
   const std::uint32_t seed = FindSeed(GetParam().Wanted);
   ASSERT_NE(seed, 0u);
   for (InstructionSet set : test::RunnableInstructionSets()) {
-    const Population before = test::ModelPopulation(seed + 100);
+    const Population<DefaultShape> before = test::ModelPopulation(seed + 100);
     Generator random = SeededGenerator(seed, DrawKernelFor(set));
     ModelDraws model(random);
     const std::vector<int> positions = MutationPositions(model);
-    Population codes = before;
-    MutatePoints(random, codes);
+    Population<DefaultShape> codes = before;
+    std::vector<int> drawnPositions(NUM_MUTATIONS);
+    MutatePoints<DefaultShape>(random, drawnPositions, codes);
+    EXPECT_EQ(drawnPositions, positions) << NameOf(set);
     // At least one code draw per position follows the positions.
     EXPECT_GE(random.Steps, model.Steps() + NUM_MUTATIONS) << NameOf(set);
 
@@ -202,19 +254,20 @@ TEST(TransposeGenesTest, MovesOneGeneToTheHead) {
   });
   ASSERT_NE(seed, 0u);
   for (InstructionSet set : test::RunnableInstructionSets()) {
-    const Population before = test::ModelPopulation(11);
+    const Population<DefaultShape> before = test::ModelPopulation(11);
     Generator random = SeededGenerator(seed, DrawKernelFor(set));
     ModelDraws model(random);
     const TranspositionDraws drawn = DrawTransposition(model);
-    Population codes = before;
-    TransposeGenes(random, codes);
+    Population<DefaultShape> codes = before;
+    OperatorBuffers buffers = DefaultBuffers();
+    TransposeGenes<DefaultShape>(random, NUM_TRANSPOSITIONS, buffers, codes);
     ExpectGeneratorAt(random, model, std::string(NameOf(set)));
 
     // c0 .. c26 becomes c(L) c0 .. c(L-1) c(L+1) .. c26.
-    Population expected = before;
+    Population<DefaultShape> expected = before;
     for (int k = 0; k < NUM_TRANSPOSITIONS; ++k) {
-      const Chromosome& c = before[drawn.Sample[k]];
-      Chromosome& row = expected[drawn.Sample[k]];
+      const Chromosome<DefaultShape>& c = before[drawn.Sample[k]];
+      Chromosome<DefaultShape>& row = expected[drawn.Sample[k]];
       const int moved = drawn.Moved[k];
       row[0] = c[moved];
       for (int j = 0; j < moved; ++j) row[j + 1] = c[j];
@@ -247,7 +300,7 @@ TEST(TransposeGenesTest, MovesOneGeneToTheHead) {
 
 struct RecombinationRow {
   std::string Name;
-  void (*Operator)(Generator&, Population&);
+  void (*Operator)(Generator&, int, OperatorBuffers&, Population<DefaultShape>&);
   int Parents;
   int PointLo;          // 1 for a crossover point, 0 for an exchanged gene
   bool ChainsFallback;  // each point draw passes the previous point
@@ -287,15 +340,16 @@ TEST_P(RecombinationTest, PairsExchangeTheirGenes) {
       [&](ModelDraws& draws) { return Contains(DrawPairs(row, draws).Points, row.Point); });
   ASSERT_NE(seed, 0u);
   for (InstructionSet set : test::RunnableInstructionSets()) {
-    const Population before = test::ModelPopulation(12);
+    const Population<DefaultShape> before = test::ModelPopulation(12);
     Generator random = SeededGenerator(seed, DrawKernelFor(set));
     ModelDraws model(random);
     const PairDraws drawn = DrawPairs(row, model);
-    Population codes = before;
-    row.Operator(random, codes);
+    Population<DefaultShape> codes = before;
+    OperatorBuffers buffers = DefaultBuffers();
+    row.Operator(random, row.Parents, buffers, codes);
     ExpectGeneratorAt(random, model, std::string(NameOf(set)));
 
-    Population expected = before;
+    Population<DefaultShape> expected = before;
     for (std::size_t q = 0; q < drawn.Points.size(); ++q) {
       const int a = drawn.Sample[2 * q];
       const int b = drawn.Sample[2 * q + 1];
@@ -337,25 +391,43 @@ bool OnlyAtPoint(int gene, int point) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, RecombinationTest,
-    ::testing::Values(RecombinationRow{"OnePointAt1", RecombineOnePoint, NUM_ONE_POINT_PARENTS, 1,
-                                       true, FromPointOn, 1, 1, 26},
-                      RecombinationRow{"OnePointAt26", RecombineOnePoint, NUM_ONE_POINT_PARENTS, 1,
-                                       true, FromPointOn, 26, 26, 26},
-                      RecombinationRow{"GeneAt0", RecombineGenes, NUM_GENE_RECOMBINATION_PARENTS, 0,
-                                       false, OnlyAtPoint, 0, 0, 0},
-                      RecombinationRow{"GeneAt26", RecombineGenes, NUM_GENE_RECOMBINATION_PARENTS,
-                                       0, false, OnlyAtPoint, 26, 26, 26}),
+    ::testing::Values(RecombinationRow{"OnePointAt1", RecombineOnePoint<DefaultShape>,
+                                       NUM_ONE_POINT_PARENTS, 1, true, FromPointOn, 1, 1, 26},
+                      RecombinationRow{"OnePointAt26", RecombineOnePoint<DefaultShape>,
+                                       NUM_ONE_POINT_PARENTS, 1, true, FromPointOn, 26, 26, 26},
+                      RecombinationRow{"GeneAt0", RecombineGenes<DefaultShape>,
+                                       NUM_GENE_RECOMBINATION_PARENTS, 0, false, OnlyAtPoint, 0, 0,
+                                       0},
+                      RecombinationRow{"GeneAt26", RecombineGenes<DefaultShape>,
+                                       NUM_GENE_RECOMBINATION_PARENTS, 0, false, OnlyAtPoint, 26,
+                                       26, 26}),
     [](const ::testing::TestParamInfo<RecombinationRow>& info) { return info.param.Name; });
 
 // Members equal at every position come out unchanged, whatever is exchanged.
 TEST(RecombinationTest, EqualMembersStayUnchanged) {
-  const Population before = test::PopulationOf(test::PERFECT_MULTIPLEXER);
-  Population codes = before;
+  const Population<DefaultShape> before = test::PopulationOf(test::PERFECT_MULTIPLEXER);
+  Population<DefaultShape> codes = before;
   Generator random = SeededGenerator(4, DrawKernelFor(InstructionSet::Baseline));
-  RecombineOnePoint(random, codes);
-  RecombineGenes(random, codes);
+  OperatorBuffers buffers = DefaultBuffers();
+  RecombineOnePoint<DefaultShape>(random, NUM_ONE_POINT_PARENTS, buffers, codes);
+  RecombineGenes<DefaultShape>(random, NUM_GENE_RECOMBINATION_PARENTS, buffers, codes);
   EXPECT_EQ(codes, before);
   EXPECT_GT(random.Steps, 0u);
+}
+
+// No position, no individual, no parents: no draw and no change.
+TEST(OperatorCountsTest, ZeroCountsDrawNothing) {
+  const Population<DefaultShape> before = test::ModelPopulation(21);
+  Population<DefaultShape> codes = before;
+  Generator random = SeededGenerator(4, DrawKernelFor(InstructionSet::Baseline));
+  OperatorBuffers buffers = DefaultBuffers();
+  MutatePoints<DefaultShape>(random, std::span<int>(), codes);
+  TransposeGenes<DefaultShape>(random, 0, buffers, codes);
+  RecombineOnePoint<DefaultShape>(random, 0, buffers, codes);
+  RecombineGenes<DefaultShape>(random, 0, buffers, codes);
+  EXPECT_EQ(codes, before);
+  EXPECT_EQ(random.State, 4u);
+  EXPECT_EQ(random.Steps, 0u);
 }
 
 }  // namespace

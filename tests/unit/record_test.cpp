@@ -8,19 +8,49 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
 
 namespace mux11 {
 namespace {
 
-std::unique_ptr<RunRecord> EmptyRecord() {
-  return std::make_unique<RunRecord>(RunRecord{});
+// NUM_GENERATIONS entries, all 0, nothing bred.
+std::unique_ptr<RunRecord<DefaultShape>> EmptyRecord() {
+  auto record = std::make_unique<RunRecord<DefaultShape>>();
+  record->BestFitness.assign(NUM_GENERATIONS, 0);
+  record->FitnessSum.assign(NUM_GENERATIONS, 0);
+  record->BestChromosome.assign(NUM_GENERATIONS, Chromosome<DefaultShape>{});
+  return record;
+}
+
+// The first generation whose best is perfect in the default experiment.
+int FirstSuccess(const RunRecord<DefaultShape>& record) {
+  return FirstSuccessGeneration(record.BestFitness, record.GenerationsBred, MAX_FITNESS);
+}
+
+// Sized by the records' own sizing, as the experiment sizes them.
+TEST(SizeRecordsTest, DefaultRecordsHaveAnEntryPerGenerationAndIndividual) {
+  auto run = std::make_unique<mux11::Run<DefaultShape>>();
+  auto generation = std::make_unique<Generation<DefaultShape>>();
+  run->Record.GenerationsBred = 9;
+  run->GenerationIndex = 3;
+  SizeRecords(DefaultDimensions(), *run, *generation);
+  EXPECT_EQ(run->Individuals.size(), static_cast<std::size_t>(POPULATION_SIZE));
+  EXPECT_EQ(run->Record.BestFitness, std::vector<int>(NUM_GENERATIONS, 0));
+  EXPECT_EQ(run->Record.FitnessSum, std::vector<int>(NUM_GENERATIONS, 0));
+  EXPECT_EQ(run->Record.BestChromosome.size(), static_cast<std::size_t>(NUM_GENERATIONS));
+  EXPECT_EQ(run->Record.GenerationsBred, 0);
+  EXPECT_EQ(run->GenerationIndex, 0);
+  EXPECT_EQ(generation->Valid.size(), static_cast<std::size_t>(POPULATION_SIZE));
+  EXPECT_EQ(generation->Outputs.size(), static_cast<std::size_t>(POPULATION_SIZE));
+  EXPECT_EQ(generation->Fitness.size(), static_cast<std::size_t>(POPULATION_SIZE));
 }
 
 TEST(RecordGenerationTest, WritesOnlyItsOwnEntry) {
   auto record = EmptyRecord();
-  RecordGeneration(7, 1600, 203125, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
+  RecordGeneration<DefaultShape>(7, 1600, 203125, test::ChromosomeOf(test::PERFECT_MULTIPLEXER),
+                                 *record);
   EXPECT_EQ(record->BestFitness[7], 1600);
   EXPECT_EQ(record->FitnessSum[7], 203125);
   EXPECT_EQ(test::SymbolString(record->BestChromosome[7]), test::PERFECT_MULTIPLEXER);
@@ -34,11 +64,13 @@ TEST(RecordGenerationTest, WritesOnlyItsOwnEntry) {
 
 TEST(ReinsertEliteTest, PreviousBestBecomesIndividualZero) {
   auto record = EmptyRecord();
-  RecordGeneration(2, 1419, 75000, test::ChromosomeOf(test::PERFECT_MULTIPLEXER), *record);
-  RecordGeneration(3, 200, 5000, test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL), *record);
-  Population codes = test::ModelPopulation(3);
-  const Population before = codes;
-  ReinsertElite(*record, 3, codes);
+  RecordGeneration<DefaultShape>(2, 1419, 75000, test::ChromosomeOf(test::PERFECT_MULTIPLEXER),
+                                 *record);
+  RecordGeneration<DefaultShape>(3, 200, 5000, test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL),
+                                 *record);
+  Population<DefaultShape> codes = test::ModelPopulation(3);
+  const Population<DefaultShape> before = codes;
+  ReinsertElite<DefaultShape>(*record, 3, codes);
   EXPECT_EQ(test::SymbolString(codes[0]), test::PERFECT_MULTIPLEXER);
   for (int i = 1; i < POPULATION_SIZE; ++i) ASSERT_EQ(codes[i], before[i]) << "individual " << i;
 }
@@ -46,9 +78,9 @@ TEST(ReinsertEliteTest, PreviousBestBecomesIndividualZero) {
 TEST(ReinsertEliteTest, GenerationZeroHasNoElite) {
   auto record = EmptyRecord();
   for (auto& chromosome : record->BestChromosome) chromosome.fill(test::CodeOf('a'));
-  Population codes = test::ModelPopulation(4);
-  const Population before = codes;
-  ReinsertElite(*record, 0, codes);
+  Population<DefaultShape> codes = test::ModelPopulation(4);
+  const Population<DefaultShape> before = codes;
+  ReinsertElite<DefaultShape>(*record, 0, codes);
   EXPECT_EQ(codes, before);
 }
 
@@ -68,13 +100,14 @@ class SuccessTest : public ::testing::TestWithParam<SuccessRow> {};
 
 TEST_P(SuccessTest, AnyPerfectGenerationBestCounts) {
   auto record = EmptyRecord();
-  const Chromosome any = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
+  const Chromosome<DefaultShape> any = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
   for (std::size_t g = 0; g < GetParam().Bests.size(); ++g) {
-    RecordGeneration(static_cast<int>(g), static_cast<int>(GetParam().Bests[g]), 250, any, *record);
+    RecordGeneration<DefaultShape>(static_cast<int>(g), static_cast<int>(GetParam().Bests[g]), 250,
+                                   any, *record);
   }
   EXPECT_EQ(record->GenerationsBred, static_cast<int>(GetParam().Bests.size()));
-  EXPECT_EQ(RunSucceeded(*record), GetParam().Succeeded);
-  EXPECT_EQ(FirstSuccessGeneration(*record), GetParam().FirstSuccess);
+  EXPECT_EQ(FirstSuccess(*record) != NO_SUCCESS, GetParam().Succeeded);
+  EXPECT_EQ(FirstSuccess(*record), GetParam().FirstSuccess);
 }
 
 std::vector<double> Bests(std::size_t generations, double value) {
@@ -95,6 +128,19 @@ std::vector<SuccessRow> SuccessRows() {
   last.Bests.back() = 1600;
   rows.push_back(last);
   return rows;
+}
+
+// Only the generations bred count, and the maximum is the experiment's own.
+TEST(FirstSuccessGenerationTest, ReadsTheBredGenerationsForTheirMaximum) {
+  const std::vector<int> bests = {100, 640, 1600, 320, 640};
+  EXPECT_EQ(FirstSuccessGeneration(bests, 5, 640), 1);
+  EXPECT_EQ(FirstSuccessGeneration(bests, 1, 640), NO_SUCCESS);
+  EXPECT_EQ(FirstSuccessGeneration(bests, 2, 640), 1);
+  EXPECT_EQ(FirstSuccessGeneration(bests, 5, 1600), 2);
+  EXPECT_EQ(FirstSuccessGeneration(bests, 2, 1600), NO_SUCCESS);
+  EXPECT_EQ(FirstSuccessGeneration(bests, 0, 100), NO_SUCCESS);
+  EXPECT_EQ(FirstSuccessGeneration(bests, 5, 320), 3);
+  EXPECT_EQ(NO_SUCCESS, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SuccessTest, ::testing::ValuesIn(SuccessRows()),

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
+#include "core/settings.h"
 #include "evaluation/fitness_cases.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
@@ -21,6 +23,12 @@ namespace {
 
 using test::ReadFileBytes;
 using test::SplitLines;
+
+// The header of the experiment as it always ran: no further settings.
+bool WriteDefaultHeader(ResultsFile& file) {
+  const std::vector<std::string> further = FurtherSettingLines(Settings{}, DefaultDimensions());
+  return WriteHeader(file, DefaultDimensions(), further);
+}
 
 class ResultsFileTest : public ::testing::Test {
  protected:
@@ -37,10 +45,51 @@ class ResultsFileTest : public ::testing::Test {
 };
 
 TEST_F(ResultsFileTest, HeaderIsNineExactLines) {
-  EXPECT_TRUE(WriteHeader(file));
+  EXPECT_TRUE(WriteDefaultHeader(file));
   EXPECT_EQ(Contents(), test::HEADER);
   EXPECT_EQ(SplitLines(Contents()).size(), static_cast<std::size_t>(test::HEADER_LINES));
   EXPECT_EQ(file.Error, 0);
+}
+
+// The experiment as it always ran shows no further setting.
+TEST(FurtherSettingLinesTest, NoneForTheDefaults) {
+  EXPECT_TRUE(FurtherSettingLines(Settings{}, DefaultDimensions()).empty());
+}
+
+// Further settings go between the numbers and the terminal set, one line
+// each; the numbers and the terminals are the experiment's own.
+TEST_F(ResultsFileTest, HeaderOfAnotherExperiment) {
+  Settings settings;
+  settings.Runs = 10;
+  settings.Generations = 50;
+  settings.Population = 40;
+  settings.AddressBits = 2;
+  const Dimensions size = DimensionsOf(settings);
+  const std::vector<std::string> further = {"Address bits: 2", "Draws: uniform"};
+  EXPECT_TRUE(WriteHeader(file, size, further));
+  EXPECT_EQ(Contents(),
+            "Number of runs: 10\n"
+            "Number of generations: 50\n"
+            "Population size: 40\n"
+            "Maximum fitness: 800\n"
+            "Address bits: 2\n"
+            "Draws: uniform\n"
+            "\n"
+            "Function and terminal set: \n"
+            "I  a  b  1  2  3  4  \n"
+            "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z is evaluated)\n"
+            "\n");
+}
+
+// The 20-input problem lists its 20 terminals, each followed by two blanks.
+TEST_F(ResultsFileTest, HeaderOfTheTwentyInputProblem) {
+  Settings settings;
+  settings.AddressBits = 4;
+  EXPECT_TRUE(WriteHeader(file, DimensionsOf(settings), {}));
+  const std::vector<std::string> lines = SplitLines(Contents());
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(test::HEADER_LINES));
+  EXPECT_EQ(lines[3], "Maximum fitness: 3200");
+  EXPECT_EQ(lines[6], "I  a  b  c  d  1  2  3  4  5  6  7  8  9  10  11  12  13  14  15  16  ");
 }
 
 // The accented letters are single ISO-8859-1 bytes, never UTF-8.
@@ -79,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, SuccessRateTest,
 
 // A second execution adds its own account after the first one's.
 TEST_F(ResultsFileTest, SecondOpeningAppends) {
-  EXPECT_TRUE(WriteHeader(file));
+  EXPECT_TRUE(WriteDefaultHeader(file));
   EXPECT_TRUE(WriteSuccessRate(file, 0.37));
   EXPECT_TRUE(CloseResultsFile(file));
   ResultsFile second = OpenResultsFile(name);
-  EXPECT_TRUE(WriteHeader(second));
+  EXPECT_TRUE(WriteDefaultHeader(second));
   EXPECT_TRUE(CloseResultsFile(second));
   EXPECT_EQ(Contents(),
             std::string(test::HEADER) + test::SuccessRateLine("0.37") + std::string(test::HEADER));
@@ -98,7 +147,7 @@ TEST_F(ResultsFileTest, CloseKeepsEverythingAndLetsGo) {
 
 // Opening for appending neither empties the file nor writes to it.
 TEST_F(ResultsFileTest, CheckingAnExistingFileLeavesItAlone) {
-  EXPECT_TRUE(WriteHeader(file));
+  EXPECT_TRUE(WriteDefaultHeader(file));
   EXPECT_TRUE(CanOpenForAppending(name));
   EXPECT_EQ(Contents(), test::HEADER);
 }
@@ -118,7 +167,7 @@ TEST(ResultsFileOpeningTest, UnopenedFileDropsEveryWrite) {
   EXPECT_FALSE(CanOpenForAppending(name));
   ResultsFile file = OpenResultsFile(name);
   EXPECT_EQ(file.Stream, nullptr);
-  EXPECT_TRUE(WriteHeader(file));
+  EXPECT_TRUE(WriteDefaultHeader(file));
   EXPECT_TRUE(WriteExclusion(file));
   EXPECT_TRUE(WriteSuccessRate(file, 1.0));
   EXPECT_TRUE(CloseResultsFile(file));
@@ -131,7 +180,7 @@ TEST(ResultsFileFailureTest, WriteToAFullDeviceFails) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ResultsFile file = OpenResultsFile("/dev/full");
   ASSERT_NE(file.Stream, nullptr);
-  EXPECT_FALSE(WriteHeader(file));
+  EXPECT_FALSE(WriteDefaultHeader(file));
   EXPECT_EQ(file.Error, ENOSPC);
   static_cast<void>(CloseResultsFile(file));
   EXPECT_EQ(file.Error, ENOSPC) << "the first failure's reason stays";
@@ -144,27 +193,31 @@ class FirstSolutionTest : public ResultsFileTest {
   void SetUp() override {
     ResultsFileTest::SetUp();
     Generator random = SeededGenerator(1234, DrawKernelFor(InstructionSet::Baseline));
-    DrawFitnessCases(random, cases);
+    std::vector<int> drawn(NUM_CASES * NUM_DATA_INPUTS);
+    DrawFitnessCases<DefaultShape>(random, CASES_PER_BLOCK, drawn, cases);
   }
+
+  CasesView View() const { return ViewOf(cases, CASES_PER_BLOCK); }
 
   // Each case's 11 values as digits, a, b, c, then data inputs 1 to 8.
   std::vector<std::string> CaseLines() const {
     std::vector<std::string> lines;
     for (int c = 0; c < NUM_CASES; ++c) {
       std::string line;
-      for (int t = 0; t < NUM_TERMINALS; ++t)
-        line += static_cast<char>('0' + CaseValue(cases, c, t));
+      for (int t = 0; t < NUM_TERMINALS; ++t) {
+        line += static_cast<char>('0' + CaseValue(View(), c, t));
+      }
       lines.push_back(line);
     }
     return lines;
   }
 
-  FitnessCases cases;
+  FitnessCases<DefaultShape> cases;
 };
 
 TEST_F(FirstSolutionTest, ReportIs175LinesInItsLayout) {
-  const Chromosome solution = test::ChromosomeOf(test::PERFECT_MULTIPLEXER);
-  EXPECT_TRUE(WriteFirstSolution(file, cases, solution));
+  const Chromosome<DefaultShape> solution = test::ChromosomeOf(test::PERFECT_MULTIPLEXER);
+  EXPECT_TRUE(WriteFirstSolution(file, View(), solution, DefaultDimensions()));
   EXPECT_EQ(Contents(), test::FirstSolutionReport(CaseLines(), test::PERFECT_MULTIPLEXER));
   const std::vector<std::string> lines = SplitLines(Contents());
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(test::REPORT_LINES));
@@ -178,10 +231,45 @@ TEST_F(FirstSolutionTest, ReportIs175LinesInItsLayout) {
 
 // The expression line is the solution handed in, whichever it is.
 TEST_F(FirstSolutionTest, ExpressionIsTheSolutionsSymbols) {
-  const Chromosome solution = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
-  EXPECT_TRUE(WriteFirstSolution(file, cases, solution));
+  const Chromosome<DefaultShape> solution = test::ChromosomeOf(test::HOLDS_EVERY_TERMINAL);
+  EXPECT_TRUE(WriteFirstSolution(file, View(), solution, DefaultDimensions()));
   EXPECT_EQ(SplitLines(Contents()).at(test::REPORT_EXPRESSION_LINE - 1),
             test::HOLDS_EVERY_TERMINAL);
+}
+
+// Another problem's report: its cases, its own maximum, its tree of as many
+// levels as it has and its symbols; Cases + Levels + 12 lines.
+TEST_F(ResultsFileTest, FirstSolutionOfTheSixInputProblem) {
+  using Small = Shape<2, 2>;
+  Settings settings;
+  settings.AddressBits = 2;
+  settings.CasesPerAddress = 5;
+  const Dimensions size = DimensionsOf(settings);
+  Generator random = SeededGenerator(99, DrawKernelFor(InstructionSet::Baseline));
+  FitnessCases<Small> cases;
+  std::vector<int> drawn(static_cast<std::size_t>(size.Cases * Small::DATA_INPUTS));
+  DrawFitnessCases<Small>(random, size.CasesPerBlock, drawn, cases);
+  const CasesView view = ViewOf(cases, size.CasesPerBlock);
+  // a, a, a, b, 4, 3, b, 2, 1.
+  const std::vector<std::uint8_t> solution = {1, 1, 1, 2, 6, 5, 2, 4, 3};
+  EXPECT_TRUE(WriteFirstSolution(file, view, solution, size));
+
+  std::string expected = "Fitness cases: \nab1234 \n";
+  for (int c = 0; c < size.Cases; ++c) {
+    for (int t = 0; t < Small::TERMINALS; ++t) {
+      expected += static_cast<char>('0' + CaseValue(view, c, t));
+    }
+    expected += "\n";
+  }
+  expected +=
+      "\n\n\nYour solution with maximum fitness 200:\n\nExpression Tree: \nI\nIII\n"
+      "aaab43b21\n\n\n\n";
+  EXPECT_EQ(Contents(), expected);
+  EXPECT_EQ(SplitLines(Contents()).size(), static_cast<std::size_t>(size.Cases + 2 + 12));
+  // The address blocks: the first 5 cases begin 00, the last 5 11.
+  const std::vector<std::string> lines = SplitLines(Contents());
+  EXPECT_EQ(lines[2].substr(0, 2), "00");
+  EXPECT_EQ(lines[2 + size.Cases - 1].substr(0, 2), "11");
 }
 
 }  // namespace

@@ -4,44 +4,95 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
+#include "core/settings.h"
 #include "evaluation/fitness_cases.h"
 #include "support/model_draws.h"
 
 namespace mux11 {
 namespace {
 
-FitnessCases DrawCases(std::uint32_t seed) {
+template <class S>
+FitnessCases<S> DrawCases(std::uint32_t seed, int casesPerBlock) {
   Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
-  FitnessCases cases;
-  DrawFitnessCases(random, cases);
+  FitnessCases<S> cases;
+  std::vector<int> drawn(static_cast<std::size_t>(S::BLOCKS * casesPerBlock * S::DATA_INPUTS));
+  DrawFitnessCases<S>(random, casesPerBlock, drawn, cases);
   return cases;
 }
 
+FitnessCases<DefaultShape> DrawCases(std::uint32_t seed) {
+  return DrawCases<DefaultShape>(seed, CASES_PER_BLOCK);
+}
+
 // The selected data input of every case, looked up case by case.
-CaseBits ExpectedByCase(const FitnessCases& cases) {
-  CaseBits expected{};
-  for (int c = 0; c < NUM_CASES; ++c) {
+template <class S>
+CaseBits<S> ExpectedByCase(const FitnessCases<S>& cases, int casesPerBlock) {
+  const CasesView view = ViewOf(cases, casesPerBlock);
+  CaseBits<S> expected{};
+  for (int c = 0; c < S::BLOCKS * casesPerBlock; ++c) {
     const auto bit =
-        static_cast<std::uint32_t>(CaseValue(cases, c, NUM_ADDRESS_BITS + c / CASES_PER_BLOCK));
-    expected.Block[c / CASES_PER_BLOCK] |= bit << (c % CASES_PER_BLOCK);
+        static_cast<std::uint32_t>(CaseValue(view, c, S::ADDRESS_BITS + c / casesPerBlock));
+    expected.Block[c / casesPerBlock] |= bit << (c % casesPerBlock);
   }
   return expected;
 }
 
+CaseBits<DefaultShape> ExpectedByCase(const FitnessCases<DefaultShape>& cases) {
+  return ExpectedByCase(cases, CASES_PER_BLOCK);
+}
+
+// The default experiment's scoring: 20 cases a lane, 200 for a perfect block.
+const BlockScoring DEFAULT_SCORING = ScoringFor(DefaultDimensions());
+
+TEST(ScoringForTest, DefaultMaskAndPerfectScore) {
+  EXPECT_EQ(DEFAULT_SCORING.CaseMask, 0xFFFFFu);
+  EXPECT_EQ(DEFAULT_SCORING.PerfectScore, 200u);
+  EXPECT_EQ(BlockCaseMask(CASES_PER_BLOCK), 0xFFFFFu);
+  EXPECT_EQ(BlockCaseMask(1), 0x1u);
+  EXPECT_EQ(BlockCaseMask(31), 0x7FFFFFFFu);
+  EXPECT_EQ(BlockCaseMask(32), 0xFFFFFFFFu);
+  Settings settings;
+  settings.CasesPerAddress = 7;
+  const BlockScoring seven = ScoringFor(DimensionsOf(settings));
+  EXPECT_EQ(seven.CaseMask, 0x7Fu);
+  EXPECT_EQ(seven.PerfectScore, 70u);
+}
+
 TEST(ExpectedOutputsTest, SelectedDataInputOfEveryCase) {
   for (std::uint32_t seed : {1u, 2024u}) {
-    const FitnessCases cases = DrawCases(seed);
-    const CaseBits expected = ExpectedOutputs(cases);
+    const FitnessCases<DefaultShape> cases = DrawCases(seed);
+    const CaseBits<DefaultShape> expected = ExpectedOutputs<DefaultShape>(cases);
     for (int block = 0; block < NUM_BLOCKS; ++block) {
-      EXPECT_EQ(expected.Block[block] & BLOCK_CASE_MASK, ExpectedByCase(cases).Block[block])
+      EXPECT_EQ(expected.Block[block] & BlockCaseMask(CASES_PER_BLOCK),
+                ExpectedByCase(cases).Block[block])
           << "seed " << seed << ", block " << block;
     }
   }
+}
+
+// Other problems: data input m + 1 on block m, for 2 to 16 blocks.
+template <class S>
+void ExpectSelectedDataInputs(int casesPerBlock) {
+  const FitnessCases<S> cases = DrawCases<S>(31, casesPerBlock);
+  const CaseBits<S> expected = ExpectedOutputs<S>(cases);
+  const CaseBits<S> byCase = ExpectedByCase(cases, casesPerBlock);
+  for (int block = 0; block < S::BLOCKS; ++block) {
+    EXPECT_EQ(expected.Block[block] & BlockCaseMask(casesPerBlock), byCase.Block[block])
+        << S::ADDRESS_BITS << " address bits, block " << block;
+  }
+}
+
+TEST(ExpectedOutputsTest, OtherProblems) {
+  ExpectSelectedDataInputs<Shape<1, 1>>(20);
+  ExpectSelectedDataInputs<Shape<2, 2>>(9);
+  ExpectSelectedDataInputs<Shape<4, 4>>(32);
 }
 
 // ------------------------------------------------------------ one individual
@@ -57,22 +108,23 @@ void PrintTo(const ScoreRow& row, std::ostream* os) {
   *os << row.Name;
 }
 
-constexpr std::uint32_t ALL = BLOCK_CASE_MASK;
+constexpr std::uint32_t ALL = BlockCaseMask(CASES_PER_BLOCK);
 
 class FitnessOfTest : public ::testing::TestWithParam<ScoreRow> {};
 
 // The bits above a lane's 20 cases carry no meaning in outputs: setting them
 // changes nothing.
 TEST_P(FitnessOfTest, HitsPerBlockWithTheBonusForPerfectBlocks) {
-  const FitnessCases cases = DrawCases(2024);
-  const CaseBits expected = ExpectedOutputs(cases);
-  CaseBits outputs;
+  const FitnessCases<DefaultShape> cases = DrawCases(2024);
+  const CaseBits<DefaultShape> expected = ExpectedOutputs<DefaultShape>(cases);
+  CaseBits<DefaultShape> outputs;
   for (int block = 0; block < NUM_BLOCKS; ++block) {
     outputs.Block[block] = (ExpectedByCase(cases).Block[block] ^ GetParam().Wrong[block]);
   }
-  EXPECT_EQ(FitnessOf(outputs, expected), GetParam().Fitness);
-  for (std::uint32_t& lane : outputs.Block) lane |= ~BLOCK_CASE_MASK;
-  EXPECT_EQ(FitnessOf(outputs, expected), GetParam().Fitness) << "with the upper bits set";
+  EXPECT_EQ(FitnessOf<DefaultShape>(outputs, expected, DEFAULT_SCORING), GetParam().Fitness);
+  for (std::uint32_t& lane : outputs.Block) lane |= ~ALL;
+  EXPECT_EQ(FitnessOf<DefaultShape>(outputs, expected, DEFAULT_SCORING), GetParam().Fitness)
+      << "with the upper bits set";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,6 +141,38 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreRow{"NothingRight", {ALL, ALL, ALL, ALL, ALL, ALL, ALL, ALL}, 0}),
     [](const ::testing::TestParamInfo<ScoreRow>& info) { return info.param.Name; });
 
+// Other problems and case counts: the mask and the perfect score come from
+// the scoring handed in. Lanes right everywhere, then block `wrongBlock`
+// wrong on `wrongCases` of its cases.
+template <class S>
+int FitnessWithWrongCases(int casesPerBlock, int wrongBlock, int wrongCases) {
+  Settings settings;
+  settings.AddressBits = S::ADDRESS_BITS;
+  settings.Levels = S::LEVELS;
+  settings.CasesPerAddress = casesPerBlock;
+  const BlockScoring scoring = ScoringFor(DimensionsOf(settings));
+  const FitnessCases<S> cases = DrawCases<S>(5, casesPerBlock);
+  const CaseBits<S> expected = ExpectedOutputs<S>(cases);
+  CaseBits<S> outputs = ExpectedByCase(cases, casesPerBlock);
+  outputs.Block[wrongBlock] ^= BlockCaseMask(wrongCases);
+  // The bits above the cases carry no meaning.
+  for (std::uint32_t& lane : outputs.Block) lane ^= ~BlockCaseMask(casesPerBlock);
+  return FitnessOf<S>(outputs, expected, scoring);
+}
+
+TEST(FitnessOfOtherProblemsTest, HitsPerBlockWithTheirOwnBonus) {
+  // 2 blocks of 7 cases: 70 for the perfect one, 5 hits in the other.
+  EXPECT_EQ((FitnessWithWrongCases<Shape<1, 1>>(7, 1, 2)), 70 + 5);
+  EXPECT_EQ((FitnessWithWrongCases<Shape<1, 1>>(7, 0, 0)), 2 * 70);
+  // 4 blocks of 20 cases.
+  EXPECT_EQ((FitnessWithWrongCases<Shape<2, 2>>(20, 2, 20)), 3 * 200);
+  // 16 blocks of 32 cases: 320 for a perfect block.
+  EXPECT_EQ((FitnessWithWrongCases<Shape<4, 4>>(32, 15, 1)), 15 * 320 + 31);
+  EXPECT_EQ((FitnessWithWrongCases<Shape<4, 4>>(32, 0, 32)), 15 * 320);
+  // 8 blocks of 32 cases.
+  EXPECT_EQ((FitnessWithWrongCases<DefaultShape>(32, 4, 3)), 7 * 320 + 29);
+}
+
 // ------------------------------------------------------------ the population
 
 class ScorePopulationTest : public ::testing::Test {
@@ -98,9 +182,7 @@ class ScorePopulationTest : public ::testing::Test {
   void SetUp() override {
     cases = DrawCases(7);
     expected = ExpectedByCase(cases);
-    valid.fill(false);
     for (int i = 0; i < POPULATION_SIZE; ++i) Answer(i, ALL);
-    fitness.fill(-1.0);
   }
 
   // Individual i right everywhere but on the cases `wrong` marks in every lane.
@@ -110,20 +192,23 @@ class ScorePopulationTest : public ::testing::Test {
     }
   }
 
-  BestIndividual Score() { return ScorePopulation(outputs, valid, cases, fitness); }
+  BestIndividual Score() {
+    return ScorePopulation<DefaultShape>(outputs, valid, cases, DEFAULT_SCORING, fitness);
+  }
 
-  FitnessCases cases;
-  CaseBits expected;
-  std::array<CaseBits, POPULATION_SIZE> outputs;
-  std::array<bool, POPULATION_SIZE> valid;
-  std::array<double, POPULATION_SIZE> fitness;
+  FitnessCases<DefaultShape> cases;
+  CaseBits<DefaultShape> expected;
+  std::vector<CaseBits<DefaultShape>> outputs =
+      std::vector<CaseBits<DefaultShape>>(POPULATION_SIZE);
+  std::vector<std::uint8_t> valid = std::vector<std::uint8_t>(POPULATION_SIZE, 0);
+  std::vector<double> fitness = std::vector<double>(POPULATION_SIZE, -1.0);
 };
 
 // An invalid individual scores 0 whatever its outputs say.
 TEST_F(ScorePopulationTest, InvalidIndividualScoresZero) {
   Answer(0, 0);
   Answer(1, 0);
-  valid[1] = true;
+  valid[1] = 1;
   const BestIndividual best = Score();
   EXPECT_EQ(fitness[0], 0.0);
   EXPECT_EQ(fitness[1], 1600.0);
@@ -132,7 +217,7 @@ TEST_F(ScorePopulationTest, InvalidIndividualScoresZero) {
 }
 
 TEST_F(ScorePopulationTest, TiesGoToTheHighestIndex) {
-  for (int i : {17, 203, 100}) valid[i] = true;
+  for (int i : {17, 203, 100}) valid[i] = 1;
   Answer(17, 0);
   Answer(203, 0);
   for (int block = 0; block < 4; ++block) outputs[17].Block[block] ^= ALL;
@@ -147,7 +232,7 @@ TEST_F(ScorePopulationTest, TiesGoToTheHighestIndex) {
 }
 
 TEST_F(ScorePopulationTest, AllZeroEndsWithTheLastIndividual) {
-  valid.fill(true);
+  std::fill(valid.begin(), valid.end(), 1);
   const BestIndividual best = Score();
   for (int i = 0; i < POPULATION_SIZE; ++i) ASSERT_EQ(fitness[i], 0.0) << "individual " << i;
   EXPECT_EQ(best.Index, 249);
@@ -159,7 +244,7 @@ TEST_F(ScorePopulationTest, EqualsACaseByCaseCount) {
   test::ModelDraws draws(77);
   std::vector<double> wanted(POPULATION_SIZE);
   for (int i = 0; i < POPULATION_SIZE; ++i) {
-    valid[i] = i % 7 != 3;
+    valid[i] = i % 7 != 3 ? 1 : 0;
     const int wrongOneIn = 2 + i % 40;
     int total = 0;
     for (int block = 0; block < NUM_BLOCKS; ++block) {
@@ -173,10 +258,10 @@ TEST_F(ScorePopulationTest, EqualsACaseByCaseCount) {
       }
       total += hits == CASES_PER_BLOCK ? PERFECT_BLOCK_SCORE : hits;
     }
-    wanted[i] = valid[i] ? total : 0.0;
+    wanted[i] = valid[i] != 0 ? total : 0.0;
   }
   const BestIndividual best = Score();
-  EXPECT_EQ(std::vector<double>(fitness.begin(), fitness.end()), wanted);
+  EXPECT_EQ(fitness, wanted);
   int last = 0;
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     if (wanted[i] >= wanted[last]) last = i;

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "breeding/statistics.h"
+#include "breeding/working.h"
+#include "core/constants.h"
+#include "core/settings.h"
 #include "support/chromosomes.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
@@ -19,18 +22,40 @@
 namespace mux11 {
 namespace {
 
-using Fitness = std::array<double, POPULATION_SIZE>;
-using Wheel = std::array<int, POPULATION_SIZE>;
+// POPULATION_SIZE entries each.
+using Fitness = std::vector<double>;
+using Wheel = std::vector<int>;
+
+Fitness Zeros() {
+  return Fitness(POPULATION_SIZE, 0.0);
+}
+
+FitnessStatistics StatisticsOf(const Fitness& fitness) {
+  return ComputeFitnessStatistics(fitness, AVERAGING_FACTOR);
+}
+
+// Selection's records and scratch as an experiment of `size` sizes them.
+struct Selecting {
+  explicit Selecting(const Dimensions& size) { SizeBreeding(size, Records, Working); }
+  Breeding Records;
+  Scratch<DefaultShape> Working;
+  Selection& Roulette() { return Records.Roulette; }
+};
+
+std::unique_ptr<Selecting> DefaultSelecting() {
+  return std::make_unique<Selecting>(DefaultDimensions());
+}
 
 // ---------------------------------------------------------------- statistics
 
 // A sum of 16173: times 0.004 it is 64.69200000000001; divided by 250 it
 // would be 64.692.
 TEST(FitnessStatisticsTest, AverageIsTheSumTimesTheFactor) {
-  Fitness fitness{};
+  Fitness fitness = Zeros();
   for (int i = 0; i < 10; ++i) fitness[i] = 1600.0;
   fitness[10] = 173.0;
-  const FitnessStatistics statistics = ComputeFitnessStatistics(fitness);
+  const FitnessStatistics statistics = StatisticsOf(fitness);
+  EXPECT_EQ(statistics.FitnessSum, 16173);
   EXPECT_EQ(statistics.Average, std::strtod("64.69200000000001", nullptr));
   EXPECT_NE(statistics.Average, 16173.0 / 250.0);
   double relativeSum = 0.0;
@@ -40,12 +65,13 @@ TEST(FitnessStatisticsTest, AverageIsTheSumTimesTheFactor) {
 
 // Added in index order: a different order rounds differently here.
 TEST(FitnessStatisticsTest, RelativeSumAddsInIndexOrder) {
-  Fitness fitness;
+  Fitness fitness = Zeros();
   test::ModelDraws draws(31);
   for (double& f : fitness) f = draws.Range(0, 1600);
-  const FitnessStatistics statistics = ComputeFitnessStatistics(fitness);
+  const FitnessStatistics statistics = StatisticsOf(fitness);
   double sum = 0.0;
   for (double f : fitness) sum += f;
+  EXPECT_EQ(statistics.FitnessSum, static_cast<int>(sum));
   EXPECT_EQ(statistics.Average, sum * 0.004);
   double relativeSum = 0.0;
   for (double f : fitness) relativeSum += f / statistics.Average;
@@ -53,7 +79,8 @@ TEST(FitnessStatisticsTest, RelativeSumAddsInIndexOrder) {
 }
 
 TEST(FitnessStatisticsTest, ZeroAverageHasNoRelativeSum) {
-  const FitnessStatistics statistics = ComputeFitnessStatistics(Fitness{});
+  const FitnessStatistics statistics = StatisticsOf(Zeros());
+  EXPECT_EQ(statistics.FitnessSum, 0);
   EXPECT_EQ(statistics.Average, 0.0);
   EXPECT_EQ(statistics.RelativeSum, 0.0);
 }
@@ -72,35 +99,32 @@ void PrintTo(const WheelRow& row, std::ostream* os) {
 
 // `head` followed by zeros.
 Fitness FitnessOf(std::vector<double> head) {
-  Fitness fitness{};
+  Fitness fitness = Zeros();
   std::copy(head.begin(), head.end(), fitness.begin());
   return fitness;
 }
 
 // `head` followed by `rest`.
 Wheel BoundsOf(std::vector<int> head, int rest) {
-  Wheel wheel;
-  wheel.fill(rest);
+  Wheel wheel(POPULATION_SIZE, rest);
   std::copy(head.begin(), head.end(), wheel.begin());
   return wheel;
 }
 
 Fitness Uniform(double value) {
-  Fitness fitness;
-  fitness.fill(value);
-  return fitness;
+  return Fitness(POPULATION_SIZE, value);
 }
 
 // Zero for every individual but the last.
 template <typename T>
-std::array<T, POPULATION_SIZE> OnlyLast(T last) {
-  std::array<T, POPULATION_SIZE> values{};
+std::vector<T> OnlyLast(T last) {
+  std::vector<T> values(POPULATION_SIZE, T{});
   values.back() = last;
   return values;
 }
 
 Wheel TenSlotsEach() {
-  Wheel wheel;
+  Wheel wheel(POPULATION_SIZE);
   for (int r = 0; r < POPULATION_SIZE; ++r) wheel[r] = 10 * (r + 1);
   return wheel;
 }
@@ -120,7 +144,7 @@ std::vector<WheelRow> WheelRows() {
   };
   // Shares of 24.99999999999996 slots: added to the previous bound of 1800
   // before truncating they give 1825; truncated first they would give 1824.
-  WheelRow justBelow{"ShareJustBelowWholeRoundsUpWhenAdded", Uniform(3.0), {}};
+  WheelRow justBelow{"ShareJustBelowWholeRoundsUpWhenAdded", Uniform(3.0), Wheel(POPULATION_SIZE)};
   std::fill(justBelow.Values.begin(), justBelow.Values.begin() + 225, 1.0);
   for (int r = 0; r < POPULATION_SIZE; ++r) {
     justBelow.Bounds[r] = r < 225 ? 8 * (r + 1) : 1825 + 25 * (r - 225);
@@ -131,8 +155,8 @@ std::vector<WheelRow> WheelRows() {
 
 // Every row different, so a copied row tells its parent: genes 0..2 spell the
 // index in base 11.
-Population DistinctRows() {
-  Population codes = test::ModelPopulation(17);
+Population<DefaultShape> DistinctRows() {
+  Population<DefaultShape> codes = test::ModelPopulation(17);
   for (int i = 0; i < POPULATION_SIZE; ++i) {
     codes[i][0] = static_cast<std::uint8_t>(1 + i % 11);
     codes[i][1] = static_cast<std::uint8_t>(1 + (i / 11) % 11);
@@ -144,9 +168,8 @@ Population DistinctRows() {
 class WheelTest : public ::testing::TestWithParam<WheelRow> {};
 
 TEST_P(WheelTest, BoundsAddEachShareToThePreviousBound) {
-  Wheel wheel;
-  wheel.fill(-1);
-  BuildRouletteWheel(GetParam().Values, ComputeFitnessStatistics(GetParam().Values), wheel);
+  Wheel wheel(POPULATION_SIZE, -1);
+  BuildRouletteWheel(GetParam().Values, StatisticsOf(GetParam().Values), WHEEL_SLOT_COUNT, wheel);
   EXPECT_EQ(wheel, GetParam().Bounds);
 }
 
@@ -156,14 +179,15 @@ TEST_P(WheelTest, SpinsSelectTheOwnersOfTheirSlots) {
   for (InstructionSet set : test::RunnableInstructionSets()) {
     const Fitness& fitness = GetParam().Values;
     const Wheel& bounds = GetParam().Bounds;
-    const FitnessStatistics statistics = ComputeFitnessStatistics(fitness);
-    Population codes = DistinctRows();
-    const Population before = codes;
-    auto selection = std::make_unique<Selection>();
-    auto scratch = std::make_unique<Scratch>();
+    const FitnessStatistics statistics = StatisticsOf(fitness);
+    Population<DefaultShape> codes = DistinctRows();
+    const Population<DefaultShape> before = codes;
+    const auto selecting = DefaultSelecting();
+    Selection* selection = &selecting->Roulette();
     Generator random = SeededGenerator(606, DrawKernelFor(set));
     test::ModelDraws model(random);
-    SelectByRoulette(fitness, statistics, random, *selection, codes, *scratch);
+    SelectByRoulette<DefaultShape>(fitness, statistics, WHEEL_SLOT_COUNT, random, *selection, codes,
+                                   selecting->Working);
 
     EXPECT_EQ(selection->RouletteWheel, bounds) << NameOf(set);
     int previous = 0;
@@ -208,11 +232,12 @@ TEST(RouletteTest, SpinOnABoundSelectsTheIndividualEndingThere) {
   const Fitness fitness = FitnessOf({1.0, 1.0, 1.0});
   const std::uint32_t seed = SeedWhoseSpinsInclude(2499, {833, 834, 1666, 1667});
   ASSERT_NE(seed, 0u);
-  Population codes = DistinctRows();
-  auto selection = std::make_unique<Selection>();
-  auto scratch = std::make_unique<Scratch>();
+  Population<DefaultShape> codes = DistinctRows();
+  const auto selecting = DefaultSelecting();
+  Selection* selection = &selecting->Roulette();
   Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
-  SelectByRoulette(fitness, ComputeFitnessStatistics(fitness), random, *selection, codes, *scratch);
+  SelectByRoulette<DefaultShape>(fitness, StatisticsOf(fitness), WHEEL_SLOT_COUNT, random,
+                                 *selection, codes, selecting->Working);
   const std::vector<std::pair<int, int>> spinOwner = {{833, 0}, {834, 1}, {1666, 1}, {1667, 2}};
   for (const auto& [spin, owner] : spinOwner) {
     const auto k = std::find(selection->Spins.begin(), selection->Spins.end(), spin) -
@@ -225,12 +250,12 @@ TEST(RouletteTest, SpinOnABoundSelectsTheIndividualEndingThere) {
 // The shares use the statistics exactly as computed: (fitness x 2500) /
 // (average x relative sum), each bound truncated after adding the previous.
 TEST(RouletteTest, BoundsOfRandomFitness) {
-  Fitness fitness;
+  Fitness fitness = Zeros();
   test::ModelDraws values(31);
   for (double& f : fitness) f = values.Range(0, 1600);
-  const FitnessStatistics statistics = ComputeFitnessStatistics(fitness);
-  Wheel wheel;
-  BuildRouletteWheel(fitness, statistics, wheel);
+  const FitnessStatistics statistics = StatisticsOf(fitness);
+  Wheel wheel(POPULATION_SIZE);
+  BuildRouletteWheel(fitness, statistics, WHEEL_SLOT_COUNT, wheel);
   int bound = 0;
   for (int r = 0; r < POPULATION_SIZE; ++r) {
     const double share = (fitness[r] * 2500.0) / (statistics.Average * statistics.RelativeSum);
@@ -243,21 +268,28 @@ TEST(RouletteTest, BoundsOfRandomFitness) {
 
 // Individuals without slots between individuals with few: every spin still
 // goes to the smallest bound at or above it.
+// Zero, small and large fitness mixed, drawn from `seed`.
+Fitness SparseFitness(std::uint32_t seed, int population) {
+  test::ModelDraws values(seed);
+  Fitness fitness(static_cast<std::size_t>(population));
+  for (double& f : fitness) {
+    const int kind = values.Range(0, 9);
+    f = kind < 5 ? 0.0 : kind < 8 ? values.Range(1, 20) : values.Range(1, 1600);
+  }
+  return fitness;
+}
+
 TEST(RouletteTest, SparseWheelsFindEveryOwner) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    test::ModelDraws values(seed);
-    Fitness fitness;
-    for (double& f : fitness) {
-      const int kind = values.Range(0, 9);
-      f = kind < 5 ? 0.0 : kind < 8 ? values.Range(1, 20) : values.Range(1, 1600);
-    }
-    const FitnessStatistics statistics = ComputeFitnessStatistics(fitness);
-    Population codes = DistinctRows();
-    const Population before = codes;
-    auto selection = std::make_unique<Selection>();
-    auto scratch = std::make_unique<Scratch>();
+    const Fitness fitness = SparseFitness(seed, POPULATION_SIZE);
+    const FitnessStatistics statistics = StatisticsOf(fitness);
+    Population<DefaultShape> codes = DistinctRows();
+    const Population<DefaultShape> before = codes;
+    const auto selecting = DefaultSelecting();
+    Selection* selection = &selecting->Roulette();
     Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
-    SelectByRoulette(fitness, statistics, random, *selection, codes, *scratch);
+    SelectByRoulette<DefaultShape>(fitness, statistics, WHEEL_SLOT_COUNT, random, *selection, codes,
+                                   selecting->Working);
     const Wheel& wheel = selection->RouletteWheel;
     for (int k = 0; k < POPULATION_SIZE; ++k) {
       const int spin = selection->Spins[k];
@@ -267,6 +299,62 @@ TEST(RouletteTest, SparseWheelsFindEveryOwner) {
       ASSERT_EQ(codes[k], before[owner]) << "seed " << seed << ", new individual " << k;
     }
   }
+}
+
+// Other populations and wheels: the wheel of `size` built from its own
+// slots, the spins drawn from 1 to its last bound, every owner the smallest
+// bound at or above its spin. A wheel larger than the slot table finds the
+// owners by a search, and its spins above 32768 take two raw values each.
+void ExpectSelectionFor(const Dimensions& size, std::uint32_t seed) {
+  const std::string where = std::to_string(size.Population) + " individuals, " +
+                            std::to_string(size.WheelSlots) + " slots, seed " +
+                            std::to_string(seed);
+  const Fitness fitness = SparseFitness(seed, size.Population);
+  const FitnessStatistics statistics = ComputeFitnessStatistics(fitness, size.AveragingFactor);
+  Population<DefaultShape> before = DistinctRows();
+  before.resize(static_cast<std::size_t>(size.Population));
+  Population<DefaultShape> codes = before;
+  const auto selecting = std::make_unique<Selecting>(size);
+  Selection& selection = selecting->Roulette();
+  Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
+  SelectByRoulette<DefaultShape>(fitness, statistics, size.WheelSlots, random, selection, codes,
+                                 selecting->Working);
+  ASSERT_EQ(codes.size(), static_cast<std::size_t>(size.Population)) << where;
+  const Wheel& wheel = selection.RouletteWheel;
+  int bound = 0;
+  for (int r = 0; r < size.Population; ++r) {
+    const double share =
+        (fitness[r] * size.WheelSlots) / (statistics.Average * statistics.RelativeSum);
+    bound = static_cast<int>(share + static_cast<double>(bound));
+    ASSERT_EQ(wheel[r], bound) << where << ", individual " << r;
+  }
+  EXPECT_LE(wheel.back(), size.WheelSlots) << where;
+  for (int k = 0; k < size.Population; ++k) {
+    const int spin = selection.Spins[k];
+    ASSERT_GE(spin, 1) << where;
+    ASSERT_LE(spin, wheel.back()) << where;
+    const auto owner =
+        static_cast<int>(std::lower_bound(wheel.begin(), wheel.end(), spin) - wheel.begin());
+    ASSERT_EQ(selection.SelectedParents[k], owner) << where << ", spin " << spin;
+    ASSERT_GT(fitness[owner], 0.0) << where << ", spin " << spin;
+    ASSERT_EQ(codes[k], before[owner]) << where << ", new individual " << k;
+  }
+}
+
+TEST(RouletteTest, OtherPopulationsAndWheels) {
+  Settings small;
+  small.Population = 40;
+  small.WheelSlots = 1000;
+  Settings large;
+  large.WheelSlots = 2 * LARGEST_SLOT_TABLE;
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    ExpectSelectionFor(DimensionsOf(small), seed);
+    ExpectSelectionFor(DimensionsOf(large), seed);
+  }
+  Scratch<DefaultShape> scratch;
+  Breeding breeding;
+  SizeBreeding(DimensionsOf(large), breeding, scratch);
+  EXPECT_TRUE(scratch.SlotOwners.empty()) << "a wheel beyond the slot table has no table";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
 #include "evaluation/kernel_table.h"
 #include "support/chromosomes.h"
 #include "support/instruction_sets.h"
@@ -18,14 +19,14 @@
 namespace mux11 {
 namespace {
 
-constexpr std::uint16_t Without(int terminal) {
-  return static_cast<std::uint16_t>(ALL_TERMINALS & ~(1u << terminal));
+constexpr std::uint32_t Without(int terminal) {
+  return ALL_TERMINALS<DefaultShape> & ~(1u << terminal);
 }
 
 struct PresenceRow {
   std::string Name;
   std::string Symbols;
-  std::uint16_t Present;
+  std::uint32_t Present;
 };
 
 void PrintTo(const PresenceRow& row, std::ostream* os) {
@@ -35,13 +36,15 @@ void PrintTo(const PresenceRow& row, std::ostream* os) {
 class TerminalsPresentTest : public ::testing::TestWithParam<PresenceRow> {};
 
 TEST_P(TerminalsPresentTest, OneBitPerTerminalInCodeOrder) {
-  EXPECT_EQ(TerminalsPresent(test::ChromosomeOf(GetParam().Symbols)), GetParam().Present);
+  EXPECT_EQ(TerminalsPresent<DefaultShape>(test::ChromosomeOf(GetParam().Symbols)),
+            GetParam().Present);
 }
 
 std::vector<PresenceRow> PresenceRows() {
   std::vector<PresenceRow> rows = {
-      {"Multiplexer", std::string(test::PERFECT_MULTIPLEXER), ALL_TERMINALS},
-      {"EveryTerminalRepeated", std::string(test::HOLDS_EVERY_TERMINAL), ALL_TERMINALS},
+      {"Multiplexer", std::string(test::PERFECT_MULTIPLEXER), ALL_TERMINALS<DefaultShape>},
+      {"EveryTerminalRepeated", std::string(test::HOLDS_EVERY_TERMINAL),
+       ALL_TERMINALS<DefaultShape>},
       {"OnlyA", std::string(NUM_GENES, 'a'), 0x001},
       {"OnlyEight", std::string(NUM_GENES, '8'), 0x400},
       {"AddressBitsOnly", "abcabcabcabcabcabcabcabcabc", 0x007},
@@ -67,17 +70,18 @@ INSTANTIATE_TEST_SUITE_P(Chromosomes, TerminalsPresentTest, ::testing::ValuesIn(
                          });
 
 struct Coverage {
-  std::array<std::uint16_t, POPULATION_SIZE> Masks;
-  std::array<bool, POPULATION_SIZE> Valid;
+  std::vector<std::uint32_t> Masks;
+  std::vector<std::uint8_t> Valid;
   int Count;
 };
 
-Coverage Check(const Population& codes, InstructionSet kernels) {
-  Coverage coverage{};
-  coverage.Masks.fill(0xFFFF);
-  coverage.Valid.fill(false);
-  coverage.Count = CheckTerminalCoverage(codes, coverage.Masks, coverage.Valid,
-                                         KernelsFor(kernels).TerminalMasks);
+// The masks and flags preset, so entries left unwritten show.
+template <class S>
+Coverage CheckCoverage(const Population<S>& codes, InstructionSet kernels) {
+  Coverage coverage{std::vector<std::uint32_t>(codes.size(), 0xFFFFFFFFu),
+                    std::vector<std::uint8_t>(codes.size(), 2), 0};
+  coverage.Count = CheckTerminalCoverage<S>(codes, coverage.Masks, coverage.Valid,
+                                            KernelsFor<S>(kernels).TerminalMasks);
   return coverage;
 }
 
@@ -86,22 +90,24 @@ Coverage Check(const Population& codes, InstructionSet kernels) {
 class CheckTerminalCoverageTest : public ::testing::TestWithParam<InstructionSet> {
  protected:
   void SetUp() override { MUX11_SKIP_UNLESS_RUNNABLE(GetParam()); }
-  Coverage Check(const Population& codes) const { return mux11::Check(codes, GetParam()); }
+  Coverage Check(const Population<DefaultShape>& codes) const {
+    return CheckCoverage<DefaultShape>(codes, GetParam());
+  }
 };
 
 // The count is the number of rows whose genes hold 11 distinct symbols,
 // counted here with a set; in a new population about 38 % are valid.
 TEST_P(CheckTerminalCoverageTest, CountsTheRowsHoldingEveryTerminal) {
   for (std::uint32_t seed : {1u, 4242u, 20261213u}) {
-    const Population codes = test::ModelPopulation(seed);
+    const Population<DefaultShape> codes = test::ModelPopulation(seed);
     const Coverage coverage = Check(codes);
     int expected = 0;
     for (int i = 0; i < POPULATION_SIZE; ++i) {
       const std::set<std::uint8_t> distinct(codes[i].begin(), codes[i].end());
       const bool valid = distinct.size() == NUM_TERMINALS;
       expected += valid;
-      ASSERT_EQ(coverage.Valid[i], valid) << "seed " << seed << ", individual " << i;
-      ASSERT_EQ(coverage.Masks[i], TerminalsPresent(codes[i]))
+      ASSERT_EQ(coverage.Valid[i], valid ? 1 : 0) << "seed " << seed << ", individual " << i;
+      ASSERT_EQ(coverage.Masks[i], TerminalsPresent<DefaultShape>(codes[i]))
           << "seed " << seed << ", individual " << i;
     }
     EXPECT_EQ(coverage.Count, expected) << "seed " << seed;
@@ -111,26 +117,70 @@ TEST_P(CheckTerminalCoverageTest, CountsTheRowsHoldingEveryTerminal) {
 }
 
 TEST_P(CheckTerminalCoverageTest, NoValidIndividualCountsZero) {
-  Population codes = test::PopulationOf(std::string(NUM_GENES, 'a'));
+  Population<DefaultShape> codes = test::PopulationOf(std::string(NUM_GENES, 'a'));
   codes[17] = test::ChromosomeOf("7a7b6c54321a7a7b6c54321bbbb");  // no '8'
   // The next row holds the missing terminal right after the end of row 17.
   codes[18] = test::ChromosomeOf(std::string(NUM_GENES, '8'));
   const Coverage coverage = Check(codes);
   EXPECT_EQ(coverage.Count, 0);
-  for (int i = 0; i < POPULATION_SIZE; ++i) ASSERT_FALSE(coverage.Valid[i]) << "individual " << i;
+  for (int i = 0; i < POPULATION_SIZE; ++i) ASSERT_EQ(coverage.Valid[i], 0) << "individual " << i;
   EXPECT_EQ(coverage.Masks[17], Without(10));
 }
 
 TEST_P(CheckTerminalCoverageTest, FirstAndLastRowsAreChecked) {
-  Population codes = test::PopulationOf(test::PERFECT_MULTIPLEXER);
+  Population<DefaultShape> codes = test::PopulationOf(test::PERFECT_MULTIPLEXER);
   codes[0] = test::ChromosomeOf(std::string(NUM_GENES, 'c'));
   codes[249] = test::ChromosomeOf(std::string(NUM_GENES, '5'));
   const Coverage coverage = Check(codes);
   EXPECT_EQ(coverage.Count, POPULATION_SIZE - 2);
-  EXPECT_FALSE(coverage.Valid[0]);
-  EXPECT_FALSE(coverage.Valid[249]);
-  EXPECT_TRUE(coverage.Valid[1]);
-  EXPECT_TRUE(coverage.Valid[248]);
+  EXPECT_EQ(coverage.Valid[0], 0);
+  EXPECT_EQ(coverage.Valid[249], 0);
+  EXPECT_EQ(coverage.Valid[1], 1);
+  EXPECT_EQ(coverage.Valid[248], 1);
+}
+
+// Problems of other sizes: the mask has one bit per terminal of the problem
+// (3 to 20), checked against a set of the codes; a chromosome of all the
+// terminals in code order, repeated, is valid and one lacking the last is not.
+template <class S>
+void ExpectCoverageOfOtherProblem(InstructionSet kernels) {
+  const std::string where =
+      std::to_string(S::ADDRESS_BITS) + " address bits, " + std::to_string(S::LEVELS) + " levels";
+  test::ModelDraws draws(S::TERMINALS * 7 + S::LEVELS);
+  Population<S> codes(60);
+  for (Chromosome<S>& row : codes) {
+    for (std::uint8_t& code : row) code = static_cast<std::uint8_t>(draws.Range(1, S::TERMINALS));
+  }
+  for (int j = 0; j < S::GENES; ++j) {
+    codes[0][j] = static_cast<std::uint8_t>(1 + j % S::TERMINALS);
+    codes[59][j] = static_cast<std::uint8_t>(1 + j % (S::TERMINALS - 1));
+  }
+  const Coverage coverage = CheckCoverage<S>(codes, kernels);
+  int expected = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const std::set<std::uint8_t> distinct(codes[i].begin(), codes[i].end());
+    std::uint32_t mask = 0;
+    for (std::uint8_t code : distinct) mask |= 1u << (code - 1);
+    const bool valid = static_cast<int>(distinct.size()) == S::TERMINALS;
+    expected += valid;
+    ASSERT_EQ(coverage.Masks[i], mask) << where << ", individual " << i;
+    ASSERT_EQ(TerminalsPresent<S>(codes[i]), mask) << where << ", individual " << i;
+    ASSERT_EQ(coverage.Valid[i], valid ? 1 : 0) << where << ", individual " << i;
+  }
+  EXPECT_EQ(ALL_TERMINALS<S>, (1u << S::TERMINALS) - 1u) << where;
+  EXPECT_EQ(coverage.Valid[0], 1) << where;
+  EXPECT_EQ(coverage.Valid[59], 0) << where;
+  EXPECT_EQ(coverage.Masks[59], ALL_TERMINALS<S> & ~(1u << (S::TERMINALS - 1))) << where;
+  EXPECT_EQ(coverage.Count, expected) << where;
+}
+
+TEST_P(CheckTerminalCoverageTest, OtherProblemsHaveOneBitPerTerminal) {
+  ExpectCoverageOfOtherProblem<Shape<1, 1>>(GetParam());
+  ExpectCoverageOfOtherProblem<Shape<2, 2>>(GetParam());
+  ExpectCoverageOfOtherProblem<Shape<2, 3>>(GetParam());
+  ExpectCoverageOfOtherProblem<Shape<3, 4>>(GetParam());
+  ExpectCoverageOfOtherProblem<Shape<4, 4>>(GetParam());
+  ExpectCoverageOfOtherProblem<Shape<4, 5>>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, CheckTerminalCoverageTest,
