@@ -12,13 +12,15 @@
 #include <string>
 
 #include "driver/exit_status.h"
+#include "driver/settings_options.h"
 
 namespace mux11 {
 namespace {
 
 constexpr const char* DESCRIPTION =
-    "Runs one fixed evolutionary experiment on the 11-input multiplexer (100 runs\n"
-    "of up to 400 generations) and appends an account of it to a results file.\n";
+    "Runs an evolutionary experiment on the Boolean multiplexer (by default the\n"
+    "11-input one, 100 runs of up to 400 generations) and appends an account of it\n"
+    "to a results file.\n";
 
 constexpr const char* FOOTER_HEAD =
     "Dialogue:\n"
@@ -33,7 +35,7 @@ constexpr const char* FOOTER_HEAD =
 constexpr const char* FOOTER_TAIL =
     "\n"
     "Exit statuses:\n"
-    "  0  all 100 runs done and the success rate written (also when the results\n"
+    "  0  all runs done and the success rate written (also when the results\n"
     "     file could not be opened)\n"
     "  1  stopped: n or N at the prompt, or memory ran out\n"
     "  2  usage error, or the input ended before a file name was given\n"
@@ -50,6 +52,36 @@ void WriteToStandardError(const std::string& text) noexcept {
   std::fflush(stderr);
 }
 
+// "--config FILE", the settings file as the command line named it.
+std::string ConfigOptionText(const CLI::App& app) {
+  const CLI::Option* config = app.get_config_ptr();
+  if (config == nullptr || config->results().empty()) return "--config";
+  return "--config " + config->results().front();
+}
+
+// CLI11 words a key of a settings file that is no setting in terms of its
+// own; the user gets the file and the key instead. Other messages pass as
+// they are.
+std::string SettingsFileProblem(const CLI::App& app, const std::string& message) {
+  constexpr std::string_view UNKNOWN = "INI was not able to parse ";
+  constexpr std::string_view NOT_ALLOWED = ": This option is not allowed in a configuration file";
+  std::string key;
+  if (message.starts_with(UNKNOWN)) {
+    key = message.substr(UNKNOWN.size());
+  } else if (message.ends_with(NOT_ALLOWED)) {
+    key = message.substr(0, message.size() - NOT_ALLOWED.size());
+  } else {
+    return message;
+  }
+  // A section's opening comes as "NAME.++"; the settings stand in none.
+  constexpr std::string_view OPENING = ".++";
+  if (key.ends_with(OPENING)) {
+    return ConfigOptionText(app) + ": [" + key.substr(0, key.size() - OPENING.size()) +
+           "] is no section of settings: write them without sections";
+  }
+  return ConfigOptionText(app) + ": '" + key + "' is no setting";
+}
+
 }  // namespace
 
 void AddHelpAndVersion(CLI::App& app) {
@@ -59,6 +91,11 @@ void AddHelpAndVersion(CLI::App& app) {
 }
 
 CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
+  // Only the settings may stand in a settings file: a seed or a folder there
+  // would change what a command line does without being seen on it.
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_group() != SETTINGS_GROUP) option->configurable(false);
+  }
   CommandLineEnd end;
   try {
     app.parse(argc, argv);
@@ -68,6 +105,13 @@ CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
   } catch (const CLI::CallForVersion& version) {
     end.What = Request::ShowVersion;
     end.Text = std::string(version.what()) + "\n";
+  } catch (const CLI::ConfigError& error) {
+    end.What = Request::UsageError;
+    end.Text = app.get_name() + ": " + SettingsFileProblem(app, error.what()) + "\n";
+  } catch (const CLI::FileError&) {
+    // Only the settings file is opened while parsing: a missing file, or a folder.
+    end.What = Request::UsageError;
+    end.Text = app.get_name() + ": " + ConfigOptionText(app) + ": no readable file of that name\n";
   } catch (const CLI::ParseError& error) {
     end.What = Request::UsageError;
     end.Text = app.get_name() + ": " + error.what() + "\n";
@@ -147,11 +191,12 @@ std::optional<InstructionSet> KernelsOrUsageError(std::string_view program) {
 
 Invocation ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{DESCRIPTION, "mux11"};
-  app.footer(FOOTER_HEAD + std::string(KERNELS_HELP) + FOOTER_TAIL);
-  app.get_formatter()->column_width(16);
+  app.footer(FOOTER_HEAD + std::string(SETTINGS_HELP) + std::string(KERNELS_HELP) + FOOTER_TAIL);
+  // Wide enough for the longest setting and its value on one line.
+  app.get_formatter()->column_width(34);
   AddHelpAndVersion(app);
   std::string seedText;
-  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the clock")
+  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the\nclock")
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string {
@@ -160,8 +205,11 @@ Invocation ParseCommandLine(int argc, const char* const* argv) {
           },
           "", "seed"));
 
-  const CommandLineEnd end = ParseWith(app, argc, argv);
   Invocation invocation;
+  AddSettingsOptions(app, invocation.Settings);
+
+  const CommandLineEnd end =
+      SettingsChecked("mux11", ParseWith(app, argc, argv), invocation.Settings);
   invocation.What = end.What;
   invocation.Text = end.Text;
   if (end.What == Request::Run && !seedText.empty()) invocation.Seed = ParseSeed(seedText);
