@@ -34,7 +34,8 @@ constexpr int MAX_FRACTION_DIGITS = 6;
 std::string RateProblem(std::string_view name, Rate rate) {
   if (rate.Units < 0 || rate.Digits < 0 || rate.Digits > MAX_FRACTION_DIGITS) {
     return Option(name) + ": " + std::to_string(rate.Units) + " / 10^" +
-           std::to_string(rate.Digits) + " is no rate: at most 6 digits after the point";
+           std::to_string(rate.Digits) +
+           " is no rate: no sign and at most 6 digits after the point";
   }
   std::int64_t scale = 1;
   for (int d = 0; d < rate.Digits; ++d) scale *= 10;
