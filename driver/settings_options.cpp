@@ -29,6 +29,7 @@ void AddSetting(CLI::App& app, std::string_view name, std::string_view label,
                 std::string_view description, std::function<void(const std::string&)> store,
                 CLI::Validator check) {
   app.add_option_function<std::string>(Option(name), std::move(store), std::string(description))
+      ->type_name(std::string(label))  // in CLI11's own messages, "1 required N missing"
       ->option_text(std::string(label))
       ->group(std::string(SETTINGS_GROUP))
       ->check(std::move(check));
