@@ -52,36 +52,6 @@ void WriteToStandardError(const std::string& text) noexcept {
   std::fflush(stderr);
 }
 
-// "--config FILE", the settings file as the command line named it.
-std::string ConfigOptionText(const CLI::App& app) {
-  const CLI::Option* config = app.get_config_ptr();
-  if (config == nullptr || config->results().empty()) return "--config";
-  return "--config " + config->results().front();
-}
-
-// CLI11 words a key of a settings file that is no setting in terms of its
-// own; the user gets the file and the key instead. Other messages pass as
-// they are.
-std::string SettingsFileProblem(const CLI::App& app, const std::string& message) {
-  constexpr std::string_view UNKNOWN = "INI was not able to parse ";
-  constexpr std::string_view NOT_ALLOWED = ": This option is not allowed in a configuration file";
-  std::string key;
-  if (message.starts_with(UNKNOWN)) {
-    key = message.substr(UNKNOWN.size());
-  } else if (message.ends_with(NOT_ALLOWED)) {
-    key = message.substr(0, message.size() - NOT_ALLOWED.size());
-  } else {
-    return message;
-  }
-  // A section's opening comes as "NAME.++"; the settings stand in none.
-  constexpr std::string_view OPENING = ".++";
-  if (key.ends_with(OPENING)) {
-    return ConfigOptionText(app) + ": [" + key.substr(0, key.size() - OPENING.size()) +
-           "] is no section of settings: write them without sections";
-  }
-  return ConfigOptionText(app) + ": '" + key + "' is no setting";
-}
-
 }  // namespace
 
 void AddHelpAndVersion(CLI::App& app) {
@@ -91,11 +61,7 @@ void AddHelpAndVersion(CLI::App& app) {
 }
 
 CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
-  // Only the settings may stand in a settings file: a seed or a folder there
-  // would change what a command line does without being seen on it.
-  for (CLI::Option* option : app.get_options()) {
-    if (option->get_group() != SETTINGS_GROUP) option->configurable(false);
-  }
+  KeepOtherOptionsOutOfSettingsFiles(app);
   CommandLineEnd end;
   try {
     app.parse(argc, argv);
@@ -109,9 +75,8 @@ CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
     end.What = Request::UsageError;
     end.Text = app.get_name() + ": " + SettingsFileProblem(app, error.what()) + "\n";
   } catch (const CLI::FileError&) {
-    // Only the settings file is opened while parsing: a missing file, or a folder.
     end.What = Request::UsageError;
-    end.Text = app.get_name() + ": " + ConfigOptionText(app) + ": no readable file of that name\n";
+    end.Text = app.get_name() + ": " + UnreadableSettingsFileProblem(app) + "\n";
   } catch (const CLI::ParseError& error) {
     end.What = Request::UsageError;
     end.Text = app.get_name() + ": " + error.what() + "\n";

@@ -1,6 +1,6 @@
 // Every setting added to a command line as one option bound to the record,
-// with the help line that gives its default and limits, and the check that
-// follows the parse.
+// with the help line that gives its default and limits; what a settings file
+// may hold and how its refusals read; the check that follows the parse.
 #include "driver/settings_options.h"
 
 #include <CLI/CLI.hpp>
@@ -57,6 +57,13 @@ void AddRate(CLI::App& app, std::string_view name, std::string_view description,
                 "rate"));
 }
 
+// "--config FILE", the settings file as the command line named it.
+std::string ConfigOptionText(const CLI::App& app) {
+  const CLI::Option* config = app.get_config_ptr();
+  if (config == nullptr || config->results().empty()) return "--config";
+  return "--config " + config->results().front();
+}
+
 }  // namespace
 
 std::optional<int> ParseWholeNumber(std::string_view text) noexcept {
@@ -111,6 +118,38 @@ void AddSettingsOptions(CLI::App& app, Settings& settings) {
   // A mistyped name must not pass for a comment: CLI11 ignores unknown keys
   // unless told otherwise.
   app.allow_config_extras(CLI::config_extras_mode::error);
+}
+
+void KeepOtherOptionsOutOfSettingsFiles(CLI::App& app) {
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_group() != SETTINGS_GROUP) option->configurable(false);
+  }
+}
+
+// CLI11 words a key of a settings file that is no setting in terms of its
+// own; the user gets the file and the key instead.
+std::string SettingsFileProblem(const CLI::App& app, const std::string& message) {
+  constexpr std::string_view UNKNOWN = "INI was not able to parse ";
+  constexpr std::string_view NOT_ALLOWED = ": This option is not allowed in a configuration file";
+  std::string key;
+  if (message.starts_with(UNKNOWN)) {
+    key = message.substr(UNKNOWN.size());
+  } else if (message.ends_with(NOT_ALLOWED)) {
+    key = message.substr(0, message.size() - NOT_ALLOWED.size());
+  } else {
+    return message;
+  }
+  // A section's opening comes as "NAME.++"; the settings stand in none.
+  constexpr std::string_view OPENING = ".++";
+  if (key.ends_with(OPENING)) {
+    return ConfigOptionText(app) + ": [" + key.substr(0, key.size() - OPENING.size()) +
+           "] is no section of settings: write them without sections";
+  }
+  return ConfigOptionText(app) + ": '" + key + "' is no setting";
+}
+
+std::string UnreadableSettingsFileProblem(const CLI::App& app) {
+  return ConfigOptionText(app) + ": no readable file of that name";
 }
 
 CommandLineEnd SettingsChecked(std::string_view program, CommandLineEnd end,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/settings.h"
@@ -26,6 +27,19 @@ inline constexpr std::string_view SETTINGS_GROUP = "Settings (defaults in bracke
 // only (decimal digits, a rate as ParseRate reads it, exact or uniform);
 // SettingsChecked checks the ranges and combinations.
 void AddSettingsOptions(CLI::App& app, Settings& settings);
+
+// Only the settings may stand in a settings file: a seed or a folder there
+// would change what a command line does without being seen on it. Marks
+// every other option of `app` as such; ParseWith calls it.
+void KeepOtherOptionsOutOfSettingsFiles(CLI::App& app);
+
+// The line for CLI11's complaint `message` about a settings file: a key that
+// is no setting, or a section, named with the file in words of the settings;
+// other complaints pass as they are.
+[[nodiscard]] std::string SettingsFileProblem(const CLI::App& app, const std::string& message);
+
+// The line for a settings file that cannot be read: missing, or a folder.
+[[nodiscard]] std::string UnreadableSettingsFileProblem(const CLI::App& app);
 
 // `end`, from ParseWith, unless it says Run and `settings` are refused: then
 // a usage error naming `program` with the one line of SettingsProblem.
