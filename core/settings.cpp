@@ -1,4 +1,5 @@
-// Reading rates, deriving the experiment's dimensions from its settings.
+// Settings read and written as text (rates, draw modes, the settings that
+// changed, settings files), and the experiment's dimensions derived from them.
 #include "core/settings.h"
 
 namespace mux11 {
@@ -31,6 +32,48 @@ int PairedCount(Rate rate, int population) noexcept {
   return static_cast<int>(2 * (rate.Units * population / (2 * scale)));
 }
 
+// The same rate however written: 0.1 and 0.10 are one value.
+bool SameValue(Rate a, Rate b) noexcept {
+  const bool comparable = a.Digits >= 0 && a.Digits <= MAX_FRACTION_DIGITS && b.Digits >= 0 &&
+                          b.Digits <= MAX_FRACTION_DIGITS;
+  if (!comparable) return a == b;
+  return a.Units * PowerOfTen(b.Digits) == b.Units * PowerOfTen(a.Digits);
+}
+
+// What an unset follower stands for; 64 bits, as the settings may be any.
+std::int64_t LevelsFollowed(const Settings& settings) noexcept {
+  return settings.AddressBits;
+}
+std::int64_t WheelSlotsFollowed(const Settings& settings) noexcept {
+  return 10 * static_cast<std::int64_t>(settings.Population);
+}
+
+void AddIfChanged(std::vector<SettingText>& changed, std::string_view name, int value,
+                  int defaultValue) {
+  if (value != defaultValue) changed.push_back({name, std::to_string(value)});
+}
+
+void AddIfChanged(std::vector<SettingText>& changed, std::string_view name, Rate value,
+                  Rate defaultValue) {
+  if (!SameValue(value, defaultValue)) changed.push_back({name, RateText(value)});
+}
+
+void AddLine(std::string& text, std::string_view name, std::string_view value) {
+  text.append(name).append(" = ").append(value).append("\n");
+}
+
+// A follower that is unset: its present value, commented out, so that
+// reading the file leaves it following.
+void AddFollowerLine(std::string& text, std::string_view name, const std::optional<int>& value,
+                     std::int64_t followed, std::string_view follows) {
+  if (value) {
+    AddLine(text, name, std::to_string(*value));
+    return;
+  }
+  text.append("# ");
+  AddLine(text, name, std::to_string(followed) + "  (unset: " + std::string(follows) + ")");
+}
+
 }  // namespace
 
 std::optional<Rate> ParseRate(std::string_view text) noexcept {
@@ -59,6 +102,65 @@ std::string RateText(Rate rate) {
   }
   digits.insert(digits.size() - static_cast<std::size_t>(rate.Digits), 1, '.');
   return digits;
+}
+
+std::string_view DrawModeText(DrawMode mode) noexcept {
+  return mode == DrawMode::Uniform ? "uniform" : "exact";
+}
+
+std::optional<DrawMode> ParseDrawMode(std::string_view text) noexcept {
+  if (text == "exact") return DrawMode::Exact;
+  if (text == "uniform") return DrawMode::Uniform;
+  return std::nullopt;
+}
+
+std::vector<SettingText> ChangedSettings(const Settings& settings) {
+  const Settings defaults;
+  std::vector<SettingText> changed;
+  AddIfChanged(changed, RUNS_NAME, settings.Runs, defaults.Runs);
+  AddIfChanged(changed, GENERATIONS_NAME, settings.Generations, defaults.Generations);
+  AddIfChanged(changed, POPULATION_NAME, settings.Population, defaults.Population);
+  AddIfChanged(changed, ADDRESS_BITS_NAME, settings.AddressBits, defaults.AddressBits);
+  if (settings.Levels && *settings.Levels != LevelsFollowed(settings)) {
+    changed.push_back({LEVELS_NAME, std::to_string(*settings.Levels)});
+  }
+  AddIfChanged(changed, CASES_PER_ADDRESS_NAME, settings.CasesPerAddress, defaults.CasesPerAddress);
+  if (settings.WheelSlots && *settings.WheelSlots != WheelSlotsFollowed(settings)) {
+    changed.push_back({WHEEL_SLOTS_NAME, std::to_string(*settings.WheelSlots)});
+  }
+  AddIfChanged(changed, MUTATION_RATE_NAME, settings.MutationRate, defaults.MutationRate);
+  AddIfChanged(changed, TRANSPOSITION_RATE_NAME, settings.TranspositionRate,
+               defaults.TranspositionRate);
+  AddIfChanged(changed, ONE_POINT_RATE_NAME, settings.OnePointRate, defaults.OnePointRate);
+  AddIfChanged(changed, GENE_RECOMBINATION_RATE_NAME, settings.GeneRecombinationRate,
+               defaults.GeneRecombinationRate);
+  if (settings.Draws != defaults.Draws) {
+    changed.push_back({DRAWS_NAME, std::string(DrawModeText(settings.Draws))});
+  }
+  return changed;
+}
+
+std::string SettingsFileText(const Settings& settings) {
+  std::string text =
+      "# Settings of the multiplexer experiment; --config FILE reads them, and options "
+      "given beside it win.\n";
+  AddLine(text, RUNS_NAME, std::to_string(settings.Runs));
+  AddLine(text, GENERATIONS_NAME, std::to_string(settings.Generations));
+  AddLine(text, POPULATION_NAME, std::to_string(settings.Population));
+  AddLine(text, ADDRESS_BITS_NAME, std::to_string(settings.AddressBits));
+  AddFollowerLine(text, LEVELS_NAME, settings.Levels, LevelsFollowed(settings), "the address bits");
+  AddLine(text, CASES_PER_ADDRESS_NAME, std::to_string(settings.CasesPerAddress));
+  AddFollowerLine(text, WHEEL_SLOTS_NAME, settings.WheelSlots, WheelSlotsFollowed(settings),
+                  "10 x the population");
+  AddLine(text, MUTATION_RATE_NAME, RateText(settings.MutationRate));
+  AddLine(text, TRANSPOSITION_RATE_NAME, RateText(settings.TranspositionRate));
+  AddLine(text, ONE_POINT_RATE_NAME, RateText(settings.OnePointRate));
+  AddLine(text, GENE_RECOMBINATION_RATE_NAME, RateText(settings.GeneRecombinationRate));
+  // Quoted, as a text value of TOML is.
+  std::string draws(1, '"');
+  draws.append(DrawModeText(settings.Draws)).push_back('"');
+  AddLine(text, DRAWS_NAME, draws);
+  return text;
 }
 
 Dimensions DimensionsOf(const Settings& settings) noexcept {

@@ -12,13 +12,15 @@
 #include <string>
 
 #include "driver/exit_status.h"
+#include "driver/settings_options.h"
 
 namespace mux11 {
 namespace {
 
 constexpr const char* DESCRIPTION =
-    "Runs one fixed evolutionary experiment on the 11-input multiplexer (100 runs\n"
-    "of up to 400 generations) and appends an account of it to a results file.\n";
+    "Runs an evolutionary experiment on the Boolean multiplexer (by default the\n"
+    "11-input one, 100 runs of up to 400 generations) and appends an account of it\n"
+    "to a results file.\n";
 
 constexpr const char* FOOTER_HEAD =
     "Dialogue:\n"
@@ -33,7 +35,7 @@ constexpr const char* FOOTER_HEAD =
 constexpr const char* FOOTER_TAIL =
     "\n"
     "Exit statuses:\n"
-    "  0  all 100 runs done and the success rate written (also when the results\n"
+    "  0  all runs done and the success rate written (also when the results\n"
     "     file could not be opened)\n"
     "  1  stopped: n or N at the prompt, or memory ran out\n"
     "  2  usage error, or the input ended before a file name was given\n"
@@ -59,6 +61,7 @@ void AddHelpAndVersion(CLI::App& app) {
 }
 
 CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
+  KeepOtherOptionsOutOfSettingsFiles(app);
   CommandLineEnd end;
   try {
     app.parse(argc, argv);
@@ -68,6 +71,12 @@ CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv) {
   } catch (const CLI::CallForVersion& version) {
     end.What = Request::ShowVersion;
     end.Text = std::string(version.what()) + "\n";
+  } catch (const CLI::ConfigError& error) {
+    end.What = Request::UsageError;
+    end.Text = app.get_name() + ": " + SettingsFileProblem(app, error.what()) + "\n";
+  } catch (const CLI::FileError&) {
+    end.What = Request::UsageError;
+    end.Text = app.get_name() + ": " + UnreadableSettingsFileProblem(app) + "\n";
   } catch (const CLI::ParseError& error) {
     end.What = Request::UsageError;
     end.Text = app.get_name() + ": " + error.what() + "\n";
@@ -147,11 +156,12 @@ std::optional<InstructionSet> KernelsOrUsageError(std::string_view program) {
 
 Invocation ParseCommandLine(int argc, const char* const* argv) {
   CLI::App app{DESCRIPTION, "mux11"};
-  app.footer(FOOTER_HEAD + std::string(KERNELS_HELP) + FOOTER_TAIL);
-  app.get_formatter()->column_width(16);
+  app.footer(FOOTER_HEAD + std::string(SETTINGS_HELP) + std::string(KERNELS_HELP) + FOOTER_TAIL);
+  // Wide enough for the longest setting and its value on one line.
+  app.get_formatter()->column_width(34);
   AddHelpAndVersion(app);
   std::string seedText;
-  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the clock")
+  app.add_option("--seed", seedText, "Seed with N (0 to 4294967295) instead of the\nclock")
       ->type_name("N")
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string {
@@ -160,8 +170,11 @@ Invocation ParseCommandLine(int argc, const char* const* argv) {
           },
           "", "seed"));
 
-  const CommandLineEnd end = ParseWith(app, argc, argv);
   Invocation invocation;
+  AddSettingsOptions(app, invocation.Settings);
+
+  const CommandLineEnd end =
+      SettingsChecked("mux11", ParseWith(app, argc, argv), invocation.Settings);
   invocation.What = end.What;
   invocation.Text = end.Text;
   if (end.What == Request::Run && !seedText.empty()) invocation.Seed = ParseSeed(seedText);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/kernels.h"
+#include "core/settings.h"
 
 namespace CLI {
 class App;
@@ -37,6 +38,8 @@ void AddHelpAndVersion(CLI::App& app);
 
 // Parses argv[1..argc-1] with `app`. Help, version and usage errors come
 // back as requests with their texts; throws nothing but std::bad_alloc.
+// Only options of the settings' group (settings_options.h) may stand in a
+// settings file; any other key there is a usage error naming it.
 [[nodiscard]] CommandLineEnd ParseWith(CLI::App& app, int argc, const char* const* argv);
 
 // "Try 'PROGRAM --help' for more information.\n": the line that follows every
@@ -83,6 +86,7 @@ struct Invocation {
   Request What = Request::Run;
   std::optional<std::uint32_t> Seed;  // --seed N; empty: the clock seeds the execution
   std::string Text;                   // as CommandLineEnd::Text
+  mux11::Settings Settings;           // from --config and the options; checked when What is Run
 };
 
 // Reads mux11's argv[1..argc-1]. Never asks anything and touches no file;

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "driver/command_line.h"
 #include "driver/exit_status.h"
@@ -24,6 +26,14 @@ int Main(int argc, char** argv) {
   const mux11::Invocation invocation = mux11::ParseCommandLine(argc, argv);
   if (invocation.What != mux11::Request::Run) {
     return mux11::AnswerRequest("mux11", {invocation.What, invocation.Text});
+  }
+  // The experiment still runs its fixed shape: settings it would not honour
+  // are refused rather than run as the defaults.
+  const std::vector<mux11::SettingText> changed = mux11::ChangedSettings(invocation.Settings);
+  if (!changed.empty()) {
+    return mux11::ReportUsageError("mux11", "--" + std::string(changed.front().Name) + " " +
+                                                changed.front().Value +
+                                                ": this build runs the default settings only");
   }
   const auto kernels = mux11::KernelsOrUsageError("mux11");
   if (!kernels) return mux11::EXIT_USAGE;
