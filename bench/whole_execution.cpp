@@ -48,7 +48,9 @@ struct Timing {
 Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
                      const std::filesystem::path& folder) {
   const mux11::MemorySource memory = mux11::SystemMemory();
-  const auto state = mux11::NewExperimentState(memory, seed, mux11::KernelsFor<mux11::DefaultShape>(kernels));
+  const mux11::Dimensions size = mux11::DefaultDimensions();
+  const auto state = mux11::NewExperimentState<mux11::DefaultShape>(
+      memory, size, seed, mux11::KernelsFor<mux11::DefaultShape>(kernels));
   if (!state) {
     std::fputs("out of memory\n", stderr);
     std::exit(1);
@@ -56,10 +58,10 @@ Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
   std::istringstream in("y\n");
   std::ostream out(nullptr);  // no buffer: every write is dropped
   mux11::Console console{in, out, out, false};
-  mux11::ConsoleProgram program{console, (folder / "results.txt").string(), {}};
+  mux11::ConsoleProgram program{console, size, (folder / "results.txt").string(), {}};
   const auto start = std::chrono::steady_clock::now();
   program.Results = mux11::OpenResultsFile(program.FileName);
-  bool written = mux11::WriteHeader(program.Results);
+  bool written = mux11::WriteHeader(program.Results, size, {});
   const mux11::ExecutionEnd end = mux11::RunAllRuns(*state, mux11::ObserverOf(program));
   written = written && mux11::CloseResultsFile(program.Results);
   const auto finish = std::chrono::steady_clock::now();

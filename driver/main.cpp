@@ -27,19 +27,12 @@ int Main(int argc, char** argv) {
   if (invocation.What != mux11::Request::Run) {
     return mux11::AnswerRequest("mux11", {invocation.What, invocation.Text});
   }
-  // The experiment still runs its fixed shape: settings it would not honour
-  // are refused rather than run as the defaults.
-  const std::vector<mux11::SettingText> changed = mux11::ChangedSettings(invocation.Settings);
-  if (!changed.empty()) {
-    return mux11::ReportUsageError("mux11", "--" + std::string(changed.front().Name) + " " +
-                                                changed.front().Value +
-                                                ": this build runs the default settings only");
-  }
   const auto kernels = mux11::KernelsOrUsageError("mux11");
   if (!kernels) return mux11::EXIT_USAGE;
 
   mux11::ExperimentSettings settings;
   settings.Kernels = *kernels;
+  settings.Experiment = invocation.Settings;
   if (invocation.Seed) {
     settings.Seed = *invocation.Seed;
   } else {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -120,16 +121,84 @@ TEST(ProgramSettings, ASettingsFileOfTheDefaultsIsRead) {
 
 // The experiment does not take the settings yet: other values are refused
 // rather than run as the defaults.
-TEST(ProgramSettings, SettingsOtherThanTheDefaultsAreNotRunYet) {
+// Settings run as given: the header shows the numbers in force, and the
+// account ends with its success rate.
+TEST(ProgramSettings, ASmallerExperimentRunsToItsSuccessRate) {
   const test::TempDir folder;
-  const std::string results = folder.File("results.txt");
-  const test::ProgramResult result =
-      test::RunProgram(MUX11_PROGRAM, {"--seed", "1", "--population", "40"}, results + "\nn\n");
-  EXPECT_EQ(result.Status, 2);
-  EXPECT_EQ(result.Err, "mux11: --population 40: this build runs the default settings only\n" +
-                            UsageHint("mux11"));
-  EXPECT_EQ(result.Out, "");
-  EXPECT_FALSE(std::filesystem::exists(results));
+  const std::string results = folder.File("r.txt");
+  const test::ProgramResult result = test::RunProgram(
+      MUX11_PROGRAM, {"--seed", "7", "--runs", "3", "--generations", "30", "--population", "100"},
+      results + "\n");
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  const std::string account = test::ReadFileBytes(results);
+  EXPECT_EQ(account.rfind("Number of runs: 3\nNumber of generations: 30\nPopulation size: 100\n"
+                          "Maximum fitness: 1600\n\nFunction and terminal set: \n",
+                          0),
+            0u)
+      << account;
+  EXPECT_NE(account.find("\nSuccess rate: "), std::string::npos) << account;
+}
+
+// The other sizes of the problem run to the end with their own maximum
+// fitness and terminal set; their levels follow the address bits.
+TEST(ProgramSettings, OtherSizesOfTheProblemRunToTheEnd) {
+  struct Size {
+    const char* AddressBits;
+    const char* Header;
+  };
+  for (const Size& size : {Size{"2",
+                                "Maximum fitness: 800\nAddress bits: 2\n\n"
+                                "Function and terminal set: \nI  a  b  1  2  3  4  \n"},
+                           Size{"4",
+                                "Maximum fitness: 3200\nAddress bits: 4\n\n"
+                                "Function and terminal set: \nI  a  b  c  d  1  2  3  4  5  "
+                                "6  7  8  9  10  11  12  13  14  15  16  \n"}}) {
+    const test::TempDir folder;
+    const std::string results = folder.File("r.txt");
+    const test::ProgramResult result =
+        test::RunProgram(MUX11_PROGRAM,
+                         {"--seed", "3", "--runs", "2", "--generations", "20", "--population", "60",
+                          "--address-bits", size.AddressBits},
+                         results + "\n");
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    const std::string account = test::ReadFileBytes(results);
+    EXPECT_NE(account.find(size.Header), std::string::npos) << account;
+    EXPECT_NE(account.find("\nSuccess rate: "), std::string::npos) << account;
+  }
+}
+
+// A settings file gives byte for byte what the same options give.
+TEST(ProgramSettings, ASettingsFileRunsAsItsOptions) {
+  const test::TempDir folder;
+  const std::string config = folder.File("settings.toml");
+  {
+    std::ofstream file(config);
+    file << "# a smaller experiment\nruns = 2\ngenerations = 15\npopulation = 50\n"
+            "address-bits = 2\nmutation-rate = 0.5\ndraws = \"uniform\"\n";
+  }
+  const std::vector<std::string> options = {"--runs",          "2",   "--generations",  "15",
+                                            "--population",    "50",  "--address-bits", "2",
+                                            "--mutation-rate", "0.5", "--draws",        "uniform"};
+  std::string outputs[2];
+  std::string accounts[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string results = folder.File("r" + std::to_string(k) + ".txt");
+    std::vector<std::string> arguments = {"--seed", "11"};
+    if (k == 0) {
+      arguments.insert(arguments.end(), options.begin(), options.end());
+    } else {
+      arguments.insert(arguments.end(), {"--config", config});
+    }
+    const test::ProgramResult result = test::RunProgram(MUX11_PROGRAM, arguments, results + "\n");
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    outputs[k] = result.Out;
+    accounts[k] = test::ReadFileBytes(results);
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(accounts[0], accounts[1]);
+  EXPECT_NE(accounts[0].find("Mutation rate: 0.5 (25 point mutations)\nDraws: uniform\n"),
+            std::string::npos)
+      << accounts[0];
 }
 
 }  // namespace
