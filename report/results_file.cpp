@@ -1,12 +1,18 @@
 // The results file: header, first-solution report, exclusion notes and the
-// success rate, every line flushed and checked.
+// success rate, each block built in memory and appended with one checked
+// write.
 #include "report/results_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
+#include <new>
 #include <string_view>
+#include <utility>
 
 #include "genome/alphabet.h"
 
@@ -27,54 +33,120 @@ constexpr std::array<char, LEAF_LEVEL_WIDTH> LEAF_LEVEL = [] {
   level.fill(LINKING_SYMBOL);
   return level;
 }();
+// Created files get what the user's umask leaves of read and write for all,
+// as a shell's redirection gives.
+constexpr mode_t NEW_FILE_MODE = 0666;
 
-// Writes `text` and a line break, then flushes: the file is complete up to
-// its last line at any moment.
-bool WriteLine(ResultsFile& file, std::string_view text) noexcept {
-  std::FILE* stream = file.Stream.get();
-  if (stream == nullptr) return true;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
-      std::fputc('\n', stream) == EOF || std::fflush(stream) == EOF) {
-    if (file.Error == 0) file.Error = errno != 0 ? errno : EIO;
-    return false;
+// The lines of one block, each with its line break, before they are written.
+using Block = std::string;
+
+bool Failed(ResultsFile& file, int error) noexcept {
+  if (file.Error == 0) file.Error = error != 0 ? error : EIO;
+  return false;
+}
+
+/*
+ * One write(2) for the whole block: O_APPEND puts it at the end of the file
+ * as it is at that moment, in one piece, whatever other executions append to
+ * the same file. A short write (a disk filling up, a signal) is followed by
+ * the rest; the next write then reports why the disk refused it.
+ */
+bool WriteBlock(ResultsFile& file, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file.Descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Failed(file, errno);
+    }
+    if (written == 0) return Failed(file, EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
 
-bool WriteLines(ResultsFile& file, std::initializer_list<std::string_view> lines) noexcept {
-  for (const std::string_view line : lines) {
-    if (!WriteLine(file, line)) return false;
+// Builds a block with `build` and writes it. Nothing is built for a file that
+// could not be opened. A block is a few kilobytes at most; memory refused for
+// it is a write that failed.
+template <typename Build>
+bool WriteBuilt(ResultsFile& file, Build build) noexcept {
+  if (!IsOpen(file)) return true;
+  try {
+    Block block;
+    build(block);
+    return WriteBlock(file, block);
+  } catch (const std::bad_alloc&) {
+    return Failed(file, ENOMEM);
   }
-  return true;
 }
 
-bool WriteBlankLines(ResultsFile& file, int count) noexcept {
-  for (int k = 0; k < count; ++k) {
-    if (!WriteLine(file, "")) return false;
-  }
-  return true;
+void AddLine(Block& block, std::string_view text) {
+  block.append(text);
+  block.push_back('\n');
 }
 
-bool WriteTreeLevels(ResultsFile& file) noexcept {
+void AddLines(Block& block, std::initializer_list<std::string_view> lines) {
+  for (const std::string_view line : lines) AddLine(block, line);
+}
+
+void AddBlankLines(Block& block, int count) {
+  for (int k = 0; k < count; ++k) AddLine(block, "");
+}
+
+void AddTreeLevels(Block& block) {
   for (int width = 1; width <= LEAF_LEVEL_WIDTH; width *= LINK_ARITY) {
-    if (!WriteLine(file, std::string_view(LEAF_LEVEL.data(), width))) return false;
+    AddLine(block, std::string_view(LEAF_LEVEL.data(), width));
   }
-  return true;
+}
+
+// `lines` as one block.
+bool WriteLines(ResultsFile& file, std::initializer_list<std::string_view> lines) noexcept {
+  return WriteBuilt(file, [lines](Block& block) { AddLines(block, lines); });
+}
+
+bool WriteLine(ResultsFile& file, std::string_view text) noexcept {
+  return WriteLines(file, {text});
+}
+
+int OpenForAppending(const std::string& name) noexcept {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NEW_FILE_MODE);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
 }
 
 }  // namespace
 
+ResultsFile::ResultsFile(ResultsFile&& other) noexcept
+    : Descriptor(std::exchange(other.Descriptor, -1)),
+      OpenError(other.OpenError),
+      Error(other.Error) {}
+
+ResultsFile& ResultsFile::operator=(ResultsFile&& other) noexcept {
+  if (this != &other) {
+    if (Descriptor >= 0) ::close(Descriptor);
+    Descriptor = std::exchange(other.Descriptor, -1);
+    OpenError = other.OpenError;
+    Error = other.Error;
+  }
+  return *this;
+}
+
+ResultsFile::~ResultsFile() {
+  if (Descriptor >= 0) ::close(Descriptor);
+}
+
 ResultsFile OpenResultsFile(const std::string& name) noexcept {
   ResultsFile file;
-  file.Stream.reset(std::fopen(name.c_str(), "a"));
+  file.Descriptor = OpenForAppending(name);
+  if (!IsOpen(file)) file.OpenError = errno != 0 ? errno : EIO;
   return file;
 }
 
 bool CanOpenForAppending(const std::string& name) noexcept {
-  std::FILE* stream = std::fopen(name.c_str(), "a");
-  if (stream == nullptr) return false;
-  std::fclose(stream);
+  const int descriptor = OpenForAppending(name);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
   return true;
 }
 
@@ -114,38 +186,37 @@ bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept {
 
 bool WriteFirstSolution(ResultsFile& file, const FitnessCases& cases,
                         const Chromosome& solution) noexcept {
-  const ChromosomeSymbols symbols = SymbolsOf(solution);
-  // The column heading is the terminals in field order and one blank.
-  char heading[NUM_TERMINALS + 2];
-  for (int t = 0; t < NUM_TERMINALS; ++t) heading[t] = TERMINAL_SYMBOLS[t];
-  heading[NUM_TERMINALS] = ' ';
-  if (!WriteLines(file, {"Fitness cases: ", std::string_view(heading, NUM_TERMINALS + 1)})) {
-    return false;
-  }
-  for (int c = 0; c < NUM_CASES; ++c) {
-    char line[NUM_TERMINALS];
-    for (int t = 0; t < NUM_TERMINALS; ++t) {
-      line[t] = static_cast<char>('0' + CaseValue(cases, c, t));
+  return WriteBuilt(file, [&cases, &solution](Block& block) {
+    const ChromosomeSymbols symbols = SymbolsOf(solution);
+    // The column heading is the terminals in field order and one blank.
+    char heading[NUM_TERMINALS + 2];
+    for (int t = 0; t < NUM_TERMINALS; ++t) heading[t] = TERMINAL_SYMBOLS[t];
+    heading[NUM_TERMINALS] = ' ';
+    AddLines(block, {"Fitness cases: ", std::string_view(heading, NUM_TERMINALS + 1)});
+    for (int c = 0; c < NUM_CASES; ++c) {
+      char line[NUM_TERMINALS];
+      for (int t = 0; t < NUM_TERMINALS; ++t) {
+        line[t] = static_cast<char>('0' + CaseValue(cases, c, t));
+      }
+      AddLine(block, std::string_view(line, NUM_TERMINALS));
     }
-    if (!WriteLine(file, std::string_view(line, NUM_TERMINALS))) return false;
-  }
-  char fitnessLine[64];
-  std::snprintf(fitnessLine, sizeof fitnessLine,
-                "Your solution with maximum fitness %d:", MAX_FITNESS);
-  return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
-         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) && WriteTreeLevels(file) &&
-         WriteLine(file, std::string_view(symbols.data(), symbols.size())) &&
-         WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
+    char fitnessLine[64];
+    std::snprintf(fitnessLine, sizeof fitnessLine,
+                  "Your solution with maximum fitness %d:", MAX_FITNESS);
+    AddBlankLines(block, BLANK_LINES_AROUND_SOLUTION);
+    AddLines(block, {fitnessLine, "", "Expression Tree: "});
+    AddTreeLevels(block);
+    AddLine(block, std::string_view(symbols.data(), symbols.size()));
+    AddBlankLines(block, BLANK_LINES_AROUND_SOLUTION);
+  });
 }
 
 bool CloseResultsFile(ResultsFile& file) noexcept {
-  std::FILE* stream = file.Stream.release();
-  if (stream == nullptr) return true;
-  errno = 0;
-  if (std::fclose(stream) == EOF) {
-    if (file.Error == 0) file.Error = errno != 0 ? errno : EIO;
-    return false;
-  }
+  const int descriptor = std::exchange(file.Descriptor, -1);
+  if (descriptor < 0) return true;
+  // The descriptor is gone whatever close says; a failure is a write that
+  // did not reach the file.
+  if (::close(descriptor) != 0) return Failed(file, errno);
   return true;
 }
 

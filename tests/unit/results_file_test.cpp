@@ -26,7 +26,7 @@ class ResultsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     file = OpenResultsFile(name);
-    ASSERT_NE(file.Stream, nullptr);
+    ASSERT_TRUE(IsOpen(file));
   }
   // Read while the file is still open: every line is flushed as written.
   std::string Contents() const { return ReadFileBytes(name); }
@@ -92,7 +92,7 @@ TEST_F(ResultsFileTest, SecondOpeningAppends) {
 TEST_F(ResultsFileTest, CloseKeepsEverythingAndLetsGo) {
   EXPECT_TRUE(WriteExclusion(file));
   EXPECT_TRUE(CloseResultsFile(file));
-  EXPECT_EQ(file.Stream, nullptr);
+  EXPECT_FALSE(IsOpen(file));
   EXPECT_EQ(Contents(), test::EXCLUSION_NOTE);
 }
 
@@ -117,7 +117,7 @@ TEST(ResultsFileOpeningTest, UnopenedFileDropsEveryWrite) {
   const std::string name = dir.File("absent/results.txt");
   EXPECT_FALSE(CanOpenForAppending(name));
   ResultsFile file = OpenResultsFile(name);
-  EXPECT_EQ(file.Stream, nullptr);
+  EXPECT_FALSE(IsOpen(file));
   EXPECT_TRUE(WriteHeader(file));
   EXPECT_TRUE(WriteExclusion(file));
   EXPECT_TRUE(WriteSuccessRate(file, 1.0));
@@ -130,7 +130,7 @@ TEST(ResultsFileOpeningTest, UnopenedFileDropsEveryWrite) {
 TEST(ResultsFileFailureTest, WriteToAFullDeviceFails) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ResultsFile file = OpenResultsFile("/dev/full");
-  ASSERT_NE(file.Stream, nullptr);
+  ASSERT_TRUE(IsOpen(file));
   EXPECT_FALSE(WriteHeader(file));
   EXPECT_EQ(file.Error, ENOSPC);
   static_cast<void>(CloseResultsFile(file));
