@@ -35,12 +35,12 @@ constexpr const char* FOOTER_HEAD =
 constexpr const char* FOOTER_TAIL =
     "\n"
     "Exit statuses:\n"
-    "  0  all runs done and the success rate written (also when the results\n"
-    "     file could not be opened)\n"
+    "  0  all runs done and the whole account, success rate included, written\n"
     "  1  stopped: n or N at the prompt, or memory ran out\n"
     "  2  usage error, or the input ended before a file name was given\n"
-    "  3  a write to the results file failed\n"
-    "  4  a write to standard output failed (--help, --version)\n"
+    "  3  the results file is incomplete: a write to it failed, or it could not\n"
+    "     be opened (the runs went on without it)\n"
+    "  4  a write to standard output failed, everything else done\n"
     "\n"
     "Example, unattended and repeatable (the end of the input answers \"go on\"):\n"
     "  printf 'out.txt\\n' | mux11 --seed 1 > console.txt\n";

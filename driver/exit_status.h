@@ -4,11 +4,12 @@
 
 namespace mux11 {
 
-// Done: mux11 ran all 100 runs and wrote the success rate (also when the
-// results file could not be opened); mux11-study wrote its study; or either
+// Done: mux11 ran all 100 runs and wrote its whole account, success rate
+// included, to the results file; mux11-study wrote its study; or either
 // answered --help or --version.
 inline constexpr int EXIT_COMPLETED = 0;
-// Stopped or failed. mux11: the answer n or N, or memory ran out.
+// Stopped or failed. mux11: the answer n or N, or memory ran out (also when
+// the results file could not be opened or standard output failed as well).
 // mux11-study: memory ran out, a file of the study could not be written,
 // gnuplot failed, or the folder could not be made.
 inline constexpr int EXIT_STOPPED = 1;
@@ -17,11 +18,14 @@ inline constexpr int EXIT_STOPPED = 1;
 // ending before a results file name; for mux11-study a folder that is not
 // empty, holds no study, or holds a study that cannot be resumed or merged.
 inline constexpr int EXIT_USAGE = 2;
-// mux11: a write to the results file failed, so the account in it is
-// incomplete.
+// mux11: the account in the results file is incomplete: a write to it
+// failed (the execution stopped there), or it could not be opened (the
+// execution ran to its end without it).
 inline constexpr int EXIT_WRITE_FAILED = 3;
 // A write to standard output failed (--help or --version into a full disk,
-// a closed pipe): what was asked for did not arrive.
+// a closed pipe): what was asked for did not arrive. For mux11's execution,
+// the progress lines and prompts were lost while the results file holds the
+// whole account.
 inline constexpr int EXIT_STDOUT_FAILED = 4;
 // mux11-study stopped by a signal after writing what it had done: 128 plus
 // the signal's number, as a shell reports a process the signal ended.

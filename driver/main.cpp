@@ -2,6 +2,7 @@
 // console and the file system to RunExperiment.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -55,12 +56,26 @@ int Main(int argc, char** argv) {
   }
   mux11::Console console{std::cin, std::cout, std::cerr, terminal};
   const mux11::MemorySource memory = mux11::SystemMemory();
+  // RunExperiment flushes std::cout last, and with it stdout's buffer, and
+  // checks that flush and every write before it. stdout is not closed here:
+  // the standard streams flush it once more at exit, with nothing left in it.
   return mux11::RunExperiment(settings, console, memory);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  /*
+   * A reader of standard output that goes away (`mux11 | head`) must not
+   * kill the execution halfway: the progress lines are not the product, the
+   * results file is, and a killed execution leaves it without its success
+   * rate. With SIGPIPE ignored the write fails with EPIPE instead; the
+   * execution runs to its end, writes its whole account and ends with
+   * EXIT_STDOUT_FAILED and a message on standard error, as --help and
+   * --version do. Dying quietly suits a filter whose output is its product,
+   * which mux11 is not.
+   */
+  std::signal(SIGPIPE, SIG_IGN);
   // RunExperiment reports memory that runs out itself; this catches what the
   // option parsing and the console set-up ask for before it.
   try {

@@ -1,13 +1,18 @@
 // The results file: header, first-solution report, exclusion notes and the
-// success rate, every line flushed and checked.
+// success rate, each block built in memory and appended with one checked
+// write.
 #include "report/results_file.h"
 
-#include <array>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/shape.h"
 #include "genome/alphabet.h"
@@ -21,58 +26,122 @@ constexpr std::string_view EXCLUSION_NOTE =
     "Popula\xE7\xE3o exclu\xED"
     "da!";
 constexpr int BLANK_LINES_AROUND_SOLUTION = 3;
+// Created files get what the user's umask leaves of read and write for all,
+// as a shell's redirection gives.
+constexpr mode_t NEW_FILE_MODE = 0666;
 
-// Writes `text` and a line break, then flushes: the file is complete up to
-// its last line at any moment.
-bool WriteLine(ResultsFile& file, std::string_view text) noexcept {
-  std::FILE* stream = file.Stream.get();
-  if (stream == nullptr) return true;
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
-      std::fputc('\n', stream) == EOF || std::fflush(stream) == EOF) {
-    if (file.Error == 0) file.Error = errno != 0 ? errno : EIO;
-    return false;
+// The lines of one block, each with its line break, before they are written.
+using Block = std::string;
+
+bool Failed(ResultsFile& file, int error) noexcept {
+  if (file.Error == 0) file.Error = error != 0 ? error : EIO;
+  return false;
+}
+
+/*
+ * One write(2) for the whole block: O_APPEND puts it at the end of the file
+ * as it is at that moment, in one piece, whatever other executions append to
+ * the same file. A short write (a disk filling up, a signal) is followed by
+ * the rest; the next write then reports why the disk refused it.
+ */
+bool WriteBlock(ResultsFile& file, std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(file.Descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Failed(file, errno);
+    }
+    if (written == 0) return Failed(file, EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
 
-bool WriteLines(ResultsFile& file, std::initializer_list<std::string_view> lines) noexcept {
-  for (const std::string_view line : lines) {
-    if (!WriteLine(file, line)) return false;
+// Builds a block with `build` and writes it. Nothing is built for a file that
+// could not be opened. A block is a few kilobytes at most; memory refused for
+// it is a write that failed.
+template <typename Build>
+bool WriteBuilt(ResultsFile& file, Build build) noexcept {
+  if (!IsOpen(file)) return true;
+  try {
+    Block block;
+    build(block);
+    return WriteBlock(file, block);
+  } catch (const std::bad_alloc&) {
+    return Failed(file, ENOMEM);
   }
-  return true;
 }
 
-bool WriteBlankLines(ResultsFile& file, int count) noexcept {
-  for (int k = 0; k < count; ++k) {
-    if (!WriteLine(file, "")) return false;
-  }
-  return true;
+void AddLine(Block& block, std::string_view text) {
+  block.append(text);
+  block.push_back('\n');
+}
+
+void AddLines(Block& block, std::initializer_list<std::string_view> lines) {
+  for (const std::string_view line : lines) AddLine(block, line);
+}
+
+void AddBlankLines(Block& block, int count) {
+  for (int k = 0; k < count; ++k) AddLine(block, "");
 }
 
 // The linking tree drawn level by level, one IF at the top and three times
 // as many on each level below.
-bool WriteTreeLevels(ResultsFile& file, int levels) noexcept {
+void AddTreeLevels(Block& block, int levels) {
   for (int level = 0, width = 1; level < levels; ++level, width *= LINK_ARITY) {
-    if (!WriteLine(file, std::string(static_cast<std::size_t>(width), LINKING_SYMBOL))) {
-      return false;
-    }
+    AddLine(block, std::string(static_cast<std::size_t>(width), LINKING_SYMBOL));
   }
-  return true;
+}
+
+// `lines` as one block.
+bool WriteLines(ResultsFile& file, std::initializer_list<std::string_view> lines) noexcept {
+  return WriteBuilt(file, [lines](Block& block) { AddLines(block, lines); });
+}
+
+bool WriteLine(ResultsFile& file, std::string_view text) noexcept {
+  return WriteLines(file, {text});
+}
+
+int OpenForAppending(const std::string& name) noexcept {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NEW_FILE_MODE);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
 }
 
 }  // namespace
 
+ResultsFile::ResultsFile(ResultsFile&& other) noexcept
+    : Descriptor(std::exchange(other.Descriptor, -1)),
+      OpenError(other.OpenError),
+      Error(other.Error) {}
+
+ResultsFile& ResultsFile::operator=(ResultsFile&& other) noexcept {
+  if (this != &other) {
+    if (Descriptor >= 0) ::close(Descriptor);
+    Descriptor = std::exchange(other.Descriptor, -1);
+    OpenError = other.OpenError;
+    Error = other.Error;
+  }
+  return *this;
+}
+
+ResultsFile::~ResultsFile() {
+  if (Descriptor >= 0) ::close(Descriptor);
+}
+
 ResultsFile OpenResultsFile(const std::string& name) noexcept {
   ResultsFile file;
-  file.Stream.reset(std::fopen(name.c_str(), "a"));
+  file.Descriptor = OpenForAppending(name);
+  if (!IsOpen(file)) file.OpenError = errno != 0 ? errno : EIO;
   return file;
 }
 
 bool CanOpenForAppending(const std::string& name) noexcept {
-  std::FILE* stream = std::fopen(name.c_str(), "a");
-  if (stream == nullptr) return false;
-  std::fclose(stream);
+  const int descriptor = OpenForAppending(name);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
   return true;
 }
 
@@ -94,8 +163,8 @@ std::vector<std::string> FurtherSettingLines(const Settings& settings, const Dim
   const auto rateLine = [&lines](const char* name, Rate rate, Rate fallback, int count,
                                  const char* counted) {
     if (rate == fallback) return;
-    lines.push_back(std::string(name) + ": " + RateText(rate) + " (" + std::to_string(count) +
-                    " " + counted + ")");
+    lines.push_back(std::string(name) + ": " + RateText(rate) + " (" + std::to_string(count) + " " +
+                    counted + ")");
   };
   rateLine("Mutation rate", settings.MutationRate, defaults.MutationRate, size.Mutations,
            "point mutations");
@@ -111,26 +180,26 @@ std::vector<std::string> FurtherSettingLines(const Settings& settings, const Dim
 
 bool WriteHeader(ResultsFile& file, const Dimensions& size,
                  std::span<const std::string> furtherSettings) noexcept {
-  char numbers[4][48];
-  std::snprintf(numbers[0], sizeof numbers[0], "Number of runs: %d", size.Runs);
-  std::snprintf(numbers[1], sizeof numbers[1], "Number of generations: %d", size.Generations);
-  std::snprintf(numbers[2], sizeof numbers[2], "Population size: %d", size.Population);
-  std::snprintf(numbers[3], sizeof numbers[3], "Maximum fitness: %d", size.MaxFitness);
-  // "I", then every terminal, each followed by two blanks.
-  std::string symbols(1, LINKING_SYMBOL);
-  symbols += "  ";
-  for (int code = 1; code <= size.Terminals; ++code) {
-    symbols += SymbolOfCode(static_cast<std::uint8_t>(code), size.AddressBits);
+  return WriteBuilt(file, [&size, furtherSettings](Block& block) {
+    char numbers[4][48];
+    std::snprintf(numbers[0], sizeof numbers[0], "Number of runs: %d", size.Runs);
+    std::snprintf(numbers[1], sizeof numbers[1], "Number of generations: %d", size.Generations);
+    std::snprintf(numbers[2], sizeof numbers[2], "Population size: %d", size.Population);
+    std::snprintf(numbers[3], sizeof numbers[3], "Maximum fitness: %d", size.MaxFitness);
+    // "I", then every terminal, each followed by two blanks.
+    std::string symbols(1, LINKING_SYMBOL);
     symbols += "  ";
-  }
-  if (!WriteLines(file, {numbers[0], numbers[1], numbers[2], numbers[3]})) return false;
-  for (const std::string& line : furtherSettings) {
-    if (!WriteLine(file, line)) return false;
-  }
-  return WriteLines(file, {"", "Function and terminal set: ", symbols,
-                           "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z "
-                           "is evaluated)",
-                           ""});
+    for (int code = 1; code <= size.Terminals; ++code) {
+      symbols += SymbolOfCode(static_cast<std::uint8_t>(code), size.AddressBits);
+      symbols += "  ";
+    }
+    AddLines(block, {numbers[0], numbers[1], numbers[2], numbers[3]});
+    for (const std::string& line : furtherSettings) AddLine(block, line);
+    AddLines(block, {"", "Function and terminal set: ", symbols,
+                     "(I- if (x,y,z) function: if x is 1, y is evaluated, otherwise z "
+                     "is evaluated)",
+                     ""});
+  });
 }
 
 bool WriteExclusion(ResultsFile& file) noexcept {
@@ -145,33 +214,33 @@ bool WriteSuccessRate(ResultsFile& file, double successRate) noexcept {
 
 bool WriteFirstSolution(ResultsFile& file, const CasesView& cases,
                         std::span<const std::uint8_t> solution, const Dimensions& size) noexcept {
-  // The column heading is the terminals in field order and one blank.
-  if (!WriteLines(file, {"Fitness cases: ", TerminalList(size.AddressBits) + " "})) return false;
-  std::string line(static_cast<std::size_t>(size.Terminals), '0');
-  for (int c = 0; c < size.Cases; ++c) {
-    for (int t = 0; t < size.Terminals; ++t) {
-      line[t] = static_cast<char>('0' + CaseValue(cases, c, t));
+  return WriteBuilt(file, [&cases, solution, &size](Block& block) {
+    // The column heading is the terminals in field order and one blank.
+    AddLines(block, {"Fitness cases: ", TerminalList(size.AddressBits) + " "});
+    std::string line(static_cast<std::size_t>(size.Terminals), '0');
+    for (int c = 0; c < size.Cases; ++c) {
+      for (int t = 0; t < size.Terminals; ++t) {
+        line[t] = static_cast<char>('0' + CaseValue(cases, c, t));
+      }
+      AddLine(block, line);
     }
-    if (!WriteLine(file, line)) return false;
-  }
-  char fitnessLine[64];
-  std::snprintf(fitnessLine, sizeof fitnessLine, "Your solution with maximum fitness %d:",
-                size.MaxFitness);
-  return WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION) &&
-         WriteLines(file, {fitnessLine, "", "Expression Tree: "}) &&
-         WriteTreeLevels(file, size.Levels) &&
-         WriteLine(file, SymbolsOf(solution, size.AddressBits)) &&
-         WriteBlankLines(file, BLANK_LINES_AROUND_SOLUTION);
+    char fitnessLine[64];
+    std::snprintf(fitnessLine, sizeof fitnessLine,
+                  "Your solution with maximum fitness %d:", size.MaxFitness);
+    AddBlankLines(block, BLANK_LINES_AROUND_SOLUTION);
+    AddLines(block, {fitnessLine, "", "Expression Tree: "});
+    AddTreeLevels(block, size.Levels);
+    AddLine(block, SymbolsOf(solution, size.AddressBits));
+    AddBlankLines(block, BLANK_LINES_AROUND_SOLUTION);
+  });
 }
 
 bool CloseResultsFile(ResultsFile& file) noexcept {
-  std::FILE* stream = file.Stream.release();
-  if (stream == nullptr) return true;
-  errno = 0;
-  if (std::fclose(stream) == EOF) {
-    if (file.Error == 0) file.Error = errno != 0 ? errno : EIO;
-    return false;
-  }
+  const int descriptor = std::exchange(file.Descriptor, -1);
+  if (descriptor < 0) return true;
+  // The descriptor is gone whatever close says; a failure is a write that
+  // did not reach the file.
+  if (::close(descriptor) != 0) return Failed(file, errno);
   return true;
 }
 

@@ -1,12 +1,14 @@
 // Everything written to the results file (ISO-8859-1, opened for
-// appending). Every line is flushed as written and every write is checked:
-// a write that fails is reported by a false result, its reason kept in
+// appending). Each block (the header, the first-solution report, an
+// exclusion note, the success rate) is built whole in memory and goes out
+// with one write to a descriptor opened with O_APPEND, so two executions
+// appending to one file never mix inside a block. Every write is checked: a
+// write that fails is reported by a false result, its reason kept in
 // ResultsFile::Error. Writes to a file that could not be opened are dropped
-// and count as done.
+// and count as done; the reason of the failed open is kept in
+// ResultsFile::OpenError for the driver to report.
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,16 +17,26 @@
 
 namespace mux11 {
 
-struct FileClose {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-// The results file. Writes to a file that could not be opened are dropped.
+// The results file: owns its descriptor and closes it when it goes away.
 struct ResultsFile {
-  std::unique_ptr<std::FILE, FileClose> Stream;  // null when it could not be opened
-  int Error = 0;  // errno of the first failed write or close; 0 while all went well
+  int Descriptor = -1;  // -1 when not open
+  int OpenError = 0;    // errno of the failed open; 0 when it opened
+  int Error = 0;        // errno of the first failed write or close; 0 while all went well
+
+  ResultsFile() = default;
+  ResultsFile(ResultsFile&& other) noexcept;
+  ResultsFile& operator=(ResultsFile&& other) noexcept;
+  ResultsFile(const ResultsFile&) = delete;
+  ResultsFile& operator=(const ResultsFile&) = delete;
+  ~ResultsFile();
 };
 
-// Opens `name` for appending; Stream stays null when it cannot be opened.
+[[nodiscard]] inline bool IsOpen(const ResultsFile& file) noexcept {
+  return file.Descriptor >= 0;
+}
+
+// Opens `name` for appending, creating it when absent; when it cannot be
+// opened, Descriptor stays -1 and OpenError says why.
 [[nodiscard]] ResultsFile OpenResultsFile(const std::string& name) noexcept;
 
 // Opens `name` for appending and closes it again, writing nothing.

@@ -106,7 +106,13 @@ const std::string STOP = std::string(RESULTS) + "\nn\n";  // a file name, then n
 // "No" typed on the file name's line: the prompt finds it there.
 const std::string STOP_ON_NAME_LINE = std::string(RESULTS) + " No\n";
 // Inside a file that does not exist, so it cannot be opened.
-const std::string UNOPENABLE = std::string(RESULTS) + "/no/such/folder\nn\n";
+const std::string UNOPENABLE_PATH = std::string(RESULTS) + "/no/such/folder";
+const std::string UNOPENABLE = UNOPENABLE_PATH + "\nn\n";
+// The same, every answer "go on".
+const std::string UNOPENABLE_TO_THE_END = UNOPENABLE_PATH + "\n";
+const std::string UNOPENED_LINE = "mux11: cannot open " + UNOPENABLE_PATH +
+                                  " for appending: " + std::strerror(ENOENT) +
+                                  "; the account of this execution is in no file\n";
 const std::string SEED = "20261213";  // its first solution is in run 2
 const EnvironmentChanges NONE;
 constexpr bool YES = true;
@@ -153,11 +159,14 @@ const ProgramRow PROGRAM_ROWS[] = {
      2, "MUX11_KERNELS='bogus'", NO, NO, NO, Output::Empty},
     {"help despite a bad kernels setting", {"--help"}, {{"MUX11_KERNELS", "bogus"}}, STOP,
      0, "", YES, NO, NO, Output::Any},
-    // The results file: a failed write stops at once, an unopenable file runs on.
+    // The results file: a failed write stops at once, an unopenable file runs
+    // on and ends incomplete, or stopped when the answer is n.
     {"write fails", {"--seed", SEED}, NONE, "/dev/full\n",
      3, "/dev/full: " + std::string(std::strerror(ENOSPC)), NO, NO, NO, Output::PromptOnly},
     {"file cannot be opened: runs on", {"--seed", SEED}, NONE, UNOPENABLE,
-     1, "", YES, YES, NO, Output::Any},
+     1, UNOPENED_LINE, NO, YES, NO, Output::Any},
+    {"file cannot be opened: runs to the end", {"--seed", SEED}, NONE, UNOPENABLE_TO_THE_END,
+     3, UNOPENED_LINE, NO, YES, NO, Output::Any},
 };
 // clang-format on
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,7 +40,7 @@ class PassTest : public ::testing::Test {
     ASSERT_NE(state, nullptr);
     fileName = dir.File("results.txt");
     results = OpenResultsFile(fileName);
-    ASSERT_NE(results.Stream, nullptr);
+    ASSERT_TRUE(IsOpen(results));
   }
 
   void Seed(std::uint32_t seed) {
@@ -54,7 +56,7 @@ class PassTest : public ::testing::Test {
   }
 
   std::string Results() {
-    results.Stream.reset();  // closed, so everything written is in the file
+    static_cast<void>(CloseResultsFile(results));  // closed: everything written is in the file
     return ReadFileBytes(fileName);
   }
 
@@ -75,7 +77,8 @@ TEST_F(PassTest, NoValidIndividualRecreatesWithoutDrawingCases) {
     MemoryConsole console;
     state->Current.Individuals = PopulationOf(std::string(NUM_GENES, 'a'));
     std::fill(state->Current.Record.BestChromosome.begin(),
-              state->Current.Record.BestChromosome.end(), ChromosomeOf(std::string(NUM_GENES, 'a')));
+              state->Current.Record.BestChromosome.end(),
+              ChromosomeOf(std::string(NUM_GENES, 'a')));
     state->Current.GenerationIndex = generation;
     Seed(31);
     ModelDraws model(state->Whole.Random);
@@ -157,7 +160,8 @@ class FirstSolutionPassTest : public PassTest, public ::testing::WithParamInterf
 // any other answer lets it breed.
 TEST_P(FirstSolutionPassTest, ReportsOnceAndAsks) {
   Seed(99);
-  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws, state->Current.Individuals);
+  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws,
+                                        state->Current.Individuals);
   state->Current.Individuals[123] = ChromosomeOf(PERFECT_MULTIPLEXER);
   const std::vector<std::string> caseLines = ModelCaseLines(state->Whole.Random);
   MemoryConsole console(GetParam().Typed);
@@ -185,11 +189,35 @@ INSTANTIATE_TEST_SUITE_P(Replies, FirstSolutionPassTest,
                            return std::string(info.param.Name);
                          });
 
+// The report into a device that is always full: the write fails, the pass
+// stops right there, before the question and before anything is recorded,
+// and the console program keeps the reason for the driver to report.
+TEST_F(PassTest, ReportThatCannotBeWrittenStopsBeforeTheQuestion) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  Seed(99);
+  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws,
+                                        state->Current.Individuals);
+  state->Current.Individuals[123] = ChromosomeOf(PERFECT_MULTIPLEXER);
+  MemoryConsole console("y\n");
+  ConsoleProgram program{console.View, size, "/dev/full", OpenResultsFile("/dev/full")};
+  ASSERT_TRUE(IsOpen(program.Results));
+
+  EXPECT_EQ(PassGeneration(*state, ObserverOf(program)), PassOutcome::Stopped);
+  EXPECT_TRUE(program.WriteFailed);
+  EXPECT_EQ(program.Results.Error, ENOSPC);
+  EXPECT_EQ(console.Out.str(), GenerationLine(0));
+  EXPECT_EQ(console.Unread(), "y\n");
+  EXPECT_EQ(console.Err.str(), "") << "the driver reports it, once the execution has ended";
+  EXPECT_EQ(state->Current.GenerationIndex, 0);
+  EXPECT_EQ(state->Current.Record.BestFitness[0], 0);
+}
+
 // Once a solution has been reported, later perfect individuals write
 // nothing and ask nothing.
 TEST_F(PassTest, SecondPerfectIndividualIsNotReported) {
   Seed(99);
-  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws, state->Current.Individuals);
+  CreateInitialPopulation<DefaultShape>(state->Whole.Random, state->Draws,
+                                        state->Current.Individuals);
   state->Current.Individuals[5] = ChromosomeOf(PERFECT_MULTIPLEXER);
   state->Whole.PerfectSeen = true;
   MemoryConsole console("n\n");

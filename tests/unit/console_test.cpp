@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "support/memory_console.h"
@@ -75,11 +79,63 @@ TEST(ConsoleMessageTest, WriteFailureNamesTheFileAndTheReason) {
   EXPECT_EQ(console.Out.str(), "");
 }
 
+// Said at the end, on the error stream: the name, the reason of the failed
+// open, and that the account is in no file.
+TEST(ConsoleMessageTest, UnopenedFileNamesTheFileAndTheReason) {
+  MemoryConsole console;
+  ReportUnopenedFile(console.View, "no/such/results.txt", ENOENT);
+  EXPECT_EQ(console.Err.str(), "mux11: cannot open no/such/results.txt for appending: " +
+                                   std::string(std::strerror(ENOENT)) +
+                                   "; the account of this execution is in no file\n");
+  EXPECT_EQ(console.Out.str(), "");
+}
+
+// The same words as for --help and --version into a full disk.
+TEST(ConsoleMessageTest, StandardOutputFailureNamesTheReason) {
+  MemoryConsole console;
+  ReportStandardOutputFailure(console.View, EPIPE);
+  EXPECT_EQ(console.Err.str(),
+            "mux11: cannot write to standard output: " + std::string(std::strerror(EPIPE)) + "\n");
+  EXPECT_EQ(console.Out.str(), "");
+}
+
 TEST(ConsoleMessageTest, StateOutOfMemoryGoesToTheErrorStream) {
   MemoryConsole console;
   ReportStateOutOfMemory(console.View);
   EXPECT_EQ(console.Err.str(), test::STATE_OUT_OF_MEMORY_MESSAGE);
   EXPECT_EQ(console.Out.str(), "");
+}
+
+TEST(ConsoleOutputTest, WrittenConsoleFlushesWithoutError) {
+  MemoryConsole console;
+  AnnounceRun(console.View, 0);
+  EXPECT_TRUE(FlushConsole(console.View));
+  EXPECT_EQ(console.View.OutError, 0);
+  EXPECT_EQ(console.Out.str(), test::RunLine(0));
+}
+
+// A console whose output cannot be written: the texts go on without a
+// complaint, the first failure's reason is kept, and the flush at the end
+// reports it. Line by line the first line fails; in blocks, the line that
+// fills the first block, or else the flush at the end.
+TEST(ConsoleOutputTest, FullDeviceKeepsTheFirstReason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  for (const bool flushEveryLine : {true, false}) {
+    std::ofstream full("/dev/full");
+    ASSERT_TRUE(full.is_open());
+    std::istringstream in;
+    std::ostringstream err;
+    Console console{in, full, err, flushEveryLine};
+    AnnounceRun(console, 0);
+    if (flushEveryLine) {
+      EXPECT_EQ(console.OutError, ENOSPC);
+    }
+    for (int g = 0; g < 400; ++g) AnnounceGeneration(console, g);
+    ReportOpenFailure(console, "results.txt");
+    EXPECT_FALSE(FlushConsole(console)) << "flushed every line: " << flushEveryLine;
+    EXPECT_EQ(console.OutError, ENOSPC) << "flushed every line: " << flushEveryLine;
+    EXPECT_EQ(err.str(), "") << "the driver tells it, once the execution has ended";
+  }
 }
 
 struct ProgressRow {

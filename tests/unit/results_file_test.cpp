@@ -1,11 +1,14 @@
 // The results file, byte for byte: header, exclusion note, success rate and
-// the first-solution report; appending, writes that are dropped and writes
-// that fail.
+// the first-solution report; each block one write, appending, files that
+// cannot be opened and why, writes that are dropped and writes that fail.
 #include "report/results_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,7 +37,7 @@ class ResultsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     file = OpenResultsFile(name);
-    ASSERT_NE(file.Stream, nullptr);
+    ASSERT_TRUE(IsOpen(file));
   }
   // Read while the file is still open: every line is flushed as written.
   std::string Contents() const { return ReadFileBytes(name); }
@@ -141,7 +144,7 @@ TEST_F(ResultsFileTest, SecondOpeningAppends) {
 TEST_F(ResultsFileTest, CloseKeepsEverythingAndLetsGo) {
   EXPECT_TRUE(WriteExclusion(file));
   EXPECT_TRUE(CloseResultsFile(file));
-  EXPECT_EQ(file.Stream, nullptr);
+  EXPECT_FALSE(IsOpen(file));
   EXPECT_EQ(Contents(), test::EXCLUSION_NOTE);
 }
 
@@ -166,7 +169,7 @@ TEST(ResultsFileOpeningTest, UnopenedFileDropsEveryWrite) {
   const std::string name = dir.File("absent/results.txt");
   EXPECT_FALSE(CanOpenForAppending(name));
   ResultsFile file = OpenResultsFile(name);
-  EXPECT_EQ(file.Stream, nullptr);
+  EXPECT_FALSE(IsOpen(file));
   EXPECT_TRUE(WriteDefaultHeader(file));
   EXPECT_TRUE(WriteExclusion(file));
   EXPECT_TRUE(WriteSuccessRate(file, 1.0));
@@ -175,11 +178,126 @@ TEST(ResultsFileOpeningTest, UnopenedFileDropsEveryWrite) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("absent")));
 }
 
-// A device that is always full: the flushed line fails, and the reason is kept.
+// A file that cannot be opened, and the reason the system gives for it.
+struct UnopenableRow {
+  const char* Shows;
+  const char* Name;  // in a fresh folder holding "file" and "read-only/"
+  int Reason;
+  bool NeedsPermissions;  // root is refused nothing
+};
+
+void PrintTo(const UnopenableRow& row, std::ostream* os) {
+  *os << row.Shows;
+}
+
+class UnopenableTest : public ::testing::TestWithParam<UnopenableRow> {};
+
+// The reason is kept for the end of the execution; nothing is created.
+TEST_P(UnopenableTest, ReasonIsKept) {
+  if (GetParam().NeedsPermissions && geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  test::TempDir dir;
+  test::WriteFileBytes(dir.File("file"), "");
+  std::filesystem::create_directory(dir.Path() / "read-only");
+  std::filesystem::permissions(dir.Path() / "read-only", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+  const std::string name = dir.File(GetParam().Name);
+  const ResultsFile file = OpenResultsFile(name);
+  EXPECT_FALSE(IsOpen(file));
+  EXPECT_EQ(file.OpenError, GetParam().Reason) << std::strerror(file.OpenError);
+  EXPECT_EQ(file.Error, 0);
+  EXPECT_FALSE(CanOpenForAppending(name));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "read-only"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Reasons, UnopenableTest, ::testing::Values(
+    UnopenableRow{"MissingFolder", "absent/results.txt", ENOENT, false},
+    UnopenableRow{"AFolder", "read-only", EISDIR, false},
+    UnopenableRow{"AFileAsAFolder", "file/results.txt", ENOTDIR, false},
+    UnopenableRow{"ReadOnlyFolder", "read-only/results.txt", EACCES, true}),
+    [](const ::testing::TestParamInfo<UnopenableRow>& info) {
+      return std::string(info.param.Shows);
+    });
+// clang-format on
+
+TEST(ResultsFileOpeningTest, OpenedFileHasNoOpenError) {
+  test::TempDir dir;
+  const ResultsFile file = OpenResultsFile(dir.File("results.txt"));
+  EXPECT_TRUE(IsOpen(file));
+  EXPECT_EQ(file.OpenError, 0);
+}
+
+/*
+ * Every block is one write: a packet socket keeps each write apart as one
+ * message, so reading it back shows how many writes a block took and what
+ * each held. Two executions appending to one file can then never mix inside
+ * a block.
+ */
+class OneWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0) << std::strerror(errno);
+    file.Descriptor = ends[0];
+    reader = ends[1];
+  }
+  void TearDown() override { ::close(reader); }
+
+  // The writes that arrived, one string each, until none is waiting.
+  std::vector<std::string> Writes() const {
+    std::vector<std::string> writes;
+    char buffer[1 << 16];
+    ssize_t got = 0;
+    while ((got = ::recv(reader, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+      writes.emplace_back(buffer, static_cast<std::size_t>(got));
+    }
+    return writes;
+  }
+
+  ResultsFile file;
+  int reader = -1;
+};
+
+TEST_F(OneWriteTest, EachBlockIsOneWrite) {
+  Generator random = SeededGenerator(1234, DrawKernelFor(InstructionSet::Baseline));
+  FitnessCases<DefaultShape> cases;
+  std::vector<int> drawn(NUM_CASES * NUM_DATA_INPUTS);
+  DrawFitnessCases<DefaultShape>(random, CASES_PER_BLOCK, drawn, cases);
+  ASSERT_TRUE(WriteDefaultHeader(file));
+  EXPECT_EQ(Writes(), std::vector<std::string>{std::string(test::HEADER)});
+  const Chromosome<DefaultShape> solution = test::ChromosomeOf(test::PERFECT_MULTIPLEXER);
+  ASSERT_TRUE(
+      WriteFirstSolution(file, ViewOf(cases, CASES_PER_BLOCK), solution, DefaultDimensions()));
+  const std::vector<std::string> report = Writes();
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_EQ(SplitLines(report[0]).size(), static_cast<std::size_t>(test::REPORT_LINES));
+  ASSERT_TRUE(WriteExclusion(file));
+  EXPECT_EQ(Writes(), std::vector<std::string>{std::string(test::EXCLUSION_NOTE)});
+  ASSERT_TRUE(WriteSuccessRate(file, 0.37));
+  EXPECT_EQ(Writes(), std::vector<std::string>{test::SuccessRateLine("0.37")});
+}
+
+// Opened for appending: a block goes to the end of the file as it is when
+// written, after whatever another execution appended in the meantime, never
+// over it.
+TEST_F(ResultsFileTest, BlocksLandAfterAnotherWritersBlocks) {
+  ResultsFile other = OpenResultsFile(name);
+  ASSERT_TRUE(IsOpen(other));
+  EXPECT_TRUE(WriteDefaultHeader(file));
+  EXPECT_TRUE(WriteDefaultHeader(other));
+  EXPECT_TRUE(WriteExclusion(file));
+  EXPECT_TRUE(WriteSuccessRate(other, 1.0));
+  EXPECT_TRUE(WriteSuccessRate(file, 0.0));
+  EXPECT_EQ(Contents(), std::string(test::HEADER) + std::string(test::HEADER) +
+                            std::string(test::EXCLUSION_NOTE) + test::SuccessRateLine("1") +
+                            test::SuccessRateLine("0"));
+}
+
+// A device that is always full: the block's write fails, and the reason is kept.
 TEST(ResultsFileFailureTest, WriteToAFullDeviceFails) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   ResultsFile file = OpenResultsFile("/dev/full");
-  ASSERT_NE(file.Stream, nullptr);
+  ASSERT_TRUE(IsOpen(file));
   EXPECT_FALSE(WriteDefaultHeader(file));
   EXPECT_EQ(file.Error, ENOSPC);
   static_cast<void>(CloseResultsFile(file));
