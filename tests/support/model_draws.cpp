@@ -11,8 +11,18 @@ int ModelDraws::Next() {
   return static_cast<int>((state_ >> 16) & 0x7FFFu);
 }
 
-int ModelDraws::Range(int lo, int hi, int fallback) {
-  if (hi > 32768) return fallback;
+int ModelDraws::Range(int lo, int hi, int /*fallback*/) {
+  if (hi > 32768) {
+    // Two raw values make a candidate of 30 bits, accepted below the largest
+    // multiple of the count.
+    const long long count = static_cast<long long>(hi) - lo + 1;
+    const long long range = 1LL << 30;
+    for (;;) {
+      const long long first = Next();
+      const long long candidate = first * 32768 + Next();
+      if (candidate < range - range % count) return lo + static_cast<int>(candidate % count);
+    }
+  }
   // The cascade as the rules list it, not reduced to one remainder, so the
   // model does not share the library's shortcut.
   static const std::vector<int> CASCADES[] = {

@@ -21,7 +21,8 @@ class ModelDraws {
 
   // One step: bits 16 to 30 of the new state.
   int Next();
-  // With hi above 32768 no step is taken and `fallback` comes back.
+  // Exact draws: with hi up to 32768 the cascade; above it two raw values a
+  // candidate. `fallback` is what a caller passes and changes nothing.
   int Range(int lo, int hi, int fallback = 0);
   // Distinct individuals 0..249 in the order accepted, each draw passing the
   // previous one (accepted or not) as its fallback.
