@@ -2,10 +2,14 @@
 // small arithmetic rules, chosen to reach every kind of line in the files.
 #include "fabricated.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string_view>
 
 #include "breeding/record.h"
+#include "study/figure.h"
+#include "study/study_folder.h"
 #include "support/chromosomes.h"
 
 namespace mux11::test {
@@ -42,18 +46,40 @@ std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed) {
   return records;
 }
 
-Study FabricatedStudy(std::uint32_t first, std::uint32_t last) {
-  Study study;
+ExecutionResult FabricatedResult(std::uint32_t seed) {
+  const auto records = FabricatedRecords(seed);
+  const auto successes = std::count_if(records->begin(), records->end(),
+                                       [](const RunRecord& run) { return RunSucceeded(run); });
+  ExecutionResult result;
+  result.Outcome = SummarizeExecution(seed, static_cast<int>(successes), *records);
+  AddGenerations(*records, result.Generations);
+  return result;
+}
+
+StudyTotals FabricatedTotals(std::uint32_t first, std::uint32_t last) {
+  StudyTotals totals;
   // A 64-bit counter, so that a study may end at seed 4294967295.
   for (std::int64_t next = first; next <= last; ++next) {
-    const auto seed = static_cast<std::uint32_t>(next);
-    const auto records = FabricatedRecords(seed);
-    const auto successes = std::count_if(records->begin(), records->end(),
-                                         [](const RunRecord& run) { return RunSucceeded(run); });
-    study.Executions.push_back(SummarizeExecution(seed, static_cast<int>(successes), *records));
-    AddGenerations(*records, study.Generations);
+    const ExecutionResult result = FabricatedResult(static_cast<std::uint32_t>(next));
+    AddExecution(result.Outcome, totals);
+    AddTotals(result.Generations, totals.Generations);
   }
-  return study;
+  return totals;
+}
+
+void WriteFabricatedStudy(const std::filesystem::path& folder, std::uint32_t first,
+                          std::uint32_t last) {
+  FolderProblem problem = FolderProblem::Refused;
+  std::string error;
+  auto study = CreateStudyFolder(folder, {{first, last}}, StudyStatus::Running, problem, error);
+  ASSERT_TRUE(study) << error;
+  for (std::int64_t next = first; next <= last; ++next) {
+    ASSERT_TRUE(
+        AddExecutionToFolder(*study, FabricatedResult(static_cast<std::uint32_t>(next)), error))
+        << error;
+  }
+  ASSERT_TRUE(FinishStudyFolder(*study, error)) << error;
+  ASSERT_TRUE(DrawFigure(folder, study->State.Done, error)) << error;
 }
 
 }  // namespace mux11::test

@@ -73,7 +73,7 @@ TEST(StudyOptions, SeedsAreRead) {
   EXPECT_EQ(invocation.Seeds.Last, 4294967295u);
   EXPECT_EQ(SeedCount(invocation.Seeds), 4294967296);
   EXPECT_EQ(invocation.Jobs, 3);
-  EXPECT_EQ(invocation.Out, "s");
+  EXPECT_EQ(invocation.Folder, "s");
 }
 
 }  // namespace
