@@ -141,8 +141,9 @@ ParallelEnd RunInSeedOrder(SeedRange seeds, std::int64_t from, int jobs,
 
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(workerCount));
-  for (int w = 0; w < workerCount && window.Next < window.Count; ++w) {
+  for (int w = 0; w < workerCount; ++w) {
     std::lock_guard guard(window.Lock);
+    if (window.Halted) break;
     try {
       workers.emplace_back(Work, seeds, std::cref(stop), std::cref(execute), std::ref(window));
       ++window.WorkersLeft;

@@ -22,10 +22,13 @@ namespace {
 // memory a study takes does not grow with the time between checkpoints.
 constexpr std::size_t PENDING_BYTES = 1 << 20;
 
-bool AppendPending(const StudyFolder& folder, const FileDescriptor& file, std::string_view name,
+bool AppendPending(StudyFolder& folder, const FileDescriptor& file, std::string_view name,
                    std::string& pending, std::string& error) {
   int reason = 0;
   if (!WriteAll(file.Fd, pending, reason)) {
+    // Part of the lines may be in the file: writing them again would put
+    // them there twice, so the folder takes no more.
+    folder.WriteFailed = true;
     error = FileError(folder.Folder, "write", name, reason);
     return false;
   }
@@ -89,6 +92,12 @@ bool IsEmptyFolder(const std::filesystem::path& path, std::error_code& code) {
  *   ten executions as after a billion.
  */
 bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
+  if (folder.WriteFailed) {
+    error =
+        "a write to " + folder.Folder.Path.string() + " failed before; its last checkpoint stands";
+    return false;
+  }
+  folder.WriteFailed = true;  // until this checkpoint is committed
   if (!FlushAppended(folder, error)) return false;
   const StudyTotals& done = folder.State.Done;
   if (!ReplaceFile(folder.Folder, GENERATIONS_FILE, GenerationsCsv(done.Generations), error) ||
@@ -99,6 +108,7 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
       !ReplaceFile(folder.Folder, STATE_FILE, StateText(folder.State), error)) {
     return false;
   }
+  folder.WriteFailed = false;
   folder.CommittedExecutions = done.Executions;
   return true;
 }

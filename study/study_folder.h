@@ -26,6 +26,7 @@ struct StudyFolder {
   std::string PendingRuns;
   StudyState State;                      // what the next checkpoint commits
   std::int64_t CommittedExecutions = 0;  // executions in the last checkpoint committed
+  bool WriteFailed = false;              // a write failed: nothing more is committed
 };
 
 // Why a folder was not opened.

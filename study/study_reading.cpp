@@ -156,7 +156,7 @@ std::optional<StudyState> ReadStudyState(const std::filesystem::path& folder, Re
   std::error_code code;
   if (!std::filesystem::is_directory(folder, code)) {
     problem = ReadProblem::NoStudy;
-    error = folder.string() + " is no folder";
+    error = "it is no folder";
     return std::nullopt;
   }
   if (!std::filesystem::exists(path, code)) {

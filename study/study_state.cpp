@@ -15,6 +15,9 @@ constexpr std::string_view GENERATIONS_LINE =
     "generation,runs,best_fitness_sum,fitness_sum,first_successes";
 constexpr std::int64_t LARGEST = std::numeric_limits<std::int64_t>::max();
 
+// Products of counts of billions of executions pass 2^63.
+__extension__ using Wide = __int128;
+
 constexpr std::string_view StatusName(StudyStatus status) noexcept {
   switch (status) {
     case StudyStatus::Running:
@@ -120,10 +123,8 @@ bool Consistent(const StudyState& state, std::string& error) {
                 done.SuccessfulRuns <= done.HighestSuccessCount * executions &&
                 // Every execution counts its square: no sum of squares is
                 // below sum^2 / n, nor above highest x sum.
-                static_cast<double>(done.SuccessfulRuns) *
-                        static_cast<double>(done.SuccessfulRuns) <=
-                    static_cast<double>(executions) *
-                        static_cast<double>(done.SuccessCountSquares) &&
+                Wide{done.SuccessfulRuns} * done.SuccessfulRuns <=
+                    Wide{executions} * done.SuccessCountSquares &&
                 done.SuccessCountSquares <= done.HighestSuccessCount * done.SuccessfulRuns;
   if (!successesFit || firstSuccesses != done.SuccessfulRuns ||
       done.TrueMultiplexers > done.SuccessfulRuns) {

@@ -2,6 +2,7 @@
 // temporary files, derived files ahead of the checkpoint. Taken up again, it
 // must become exactly the folder of a study never interrupted; and what a
 // resume cannot trust, it refuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,6 +143,36 @@ TEST(StudyFolderResume, RefusesWhatItCannotTrust) {
     EXPECT_NE(error.find(row.Message), std::string::npos) << row.Shows << ": " << error;
     EXPECT_EQ(test::FolderListing(folder.Path()), before) << row.Shows << ": nothing touched";
   }
+}
+
+// After a failed write nothing more is committed: part of the lines may be
+// in the file, and writing them again would put them there twice. The last
+// checkpoint stands, and the study resumes from it.
+TEST(StudyFolderResume, AFailedWriteLeavesTheLastCheckpoint) {
+  test::TempDir folder;
+  WriteUninterrupted(folder.Path() / "uninterrupted");
+  const auto failed = folder.Path() / "failed";
+  {
+    StudyFolder study = Create(failed);
+    Add(study, 1, 2);
+    std::string error;
+    ASSERT_TRUE(CommitCheckpoint(study, error)) << error;
+    study.Runs = FileDescriptor(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_GE(study.Runs.Fd, 0);
+    Add(study, 3, 3);
+    EXPECT_FALSE(CommitCheckpoint(study, error));
+    EXPECT_NE(error.find("runs.csv"), std::string::npos) << error;
+    EXPECT_FALSE(CommitCheckpoint(study, error)) << "never again";
+    EXPECT_EQ(study.CommittedExecutions, 2);
+  }
+  FolderProblem problem = FolderProblem::Refused;
+  std::string error;
+  auto resumed = ResumeStudyFolder(failed, problem, error);
+  ASSERT_TRUE(resumed) << error;
+  EXPECT_EQ(resumed->State.Done.Executions, 2);
+  Add(*resumed, 3, 6);
+  ASSERT_TRUE(FinishStudyFolder(*resumed, error)) << error;
+  test::ExpectSameStudy(folder.Path() / "uninterrupted", failed);
 }
 
 TEST(StudyFolderResume, OneWriterAtATime) {

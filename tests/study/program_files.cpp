@@ -15,8 +15,10 @@ namespace mux11::test {
 namespace {
 
 // Polling, not timing: the wait ends as soon as the condition holds, and
-// the limit only keeps a broken program from hanging the test.
-constexpr auto LIMIT = std::chrono::minutes(1);
+// the limit only keeps a broken program from hanging the test. An execution
+// takes about a second, but far longer under the sanitizers on a busy
+// machine.
+constexpr auto LIMIT = std::chrono::minutes(10);
 constexpr auto POLL = std::chrono::milliseconds(20);
 
 template <typename Condition>

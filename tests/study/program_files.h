@@ -43,11 +43,11 @@ inline const std::vector<std::string> FINISHED_LISTING = {
 void ExpectSameStudy(const std::filesystem::path& expected, const std::filesystem::path& actual);
 
 // Waits until the checkpoint in `folder` counts at least `executions`
-// executions done, or the program ends. True when it does; a minute without
-// it fails the test rather than hang it.
+// executions done. True when it does; ten minutes without it fail the test
+// rather than hang it.
 [[nodiscard]] bool WaitForCheckpoint(const std::filesystem::path& folder, std::int64_t executions);
 
-// Waits until the standard error of `started` holds `text`; as above.
+// Waits until the standard error of `started` holds `text`, as above.
 [[nodiscard]] bool WaitForError(const StartedProgram& started, std::string_view text);
 
 // A folder with a `gnuplot` that runs `body` (a shell script; $out is the

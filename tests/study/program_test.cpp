@@ -110,6 +110,24 @@ TEST(StudyProgram, MergeOfTwoShardsIsTheWholeStudyByteForByte) {
   test::ExpectSameStudy(folder.Path() / "whole", folder.Path() / "merged");
   EXPECT_TRUE(IsCompletePng(test::ReadFileBytes(folder.Path() / "merged" / FIGURE_FILE)));
 
+  // Seeds that interleave: a merge of 100-101 and 104-105, merged with
+  // 102-103, reads the first folder in two pieces around the second.
+  test::WriteFabricatedStudy(folder.Path() / "ends-a", 100, 101);
+  test::WriteFabricatedStudy(folder.Path() / "ends-b", 104, 105);
+  test::WriteFabricatedStudy(folder.Path() / "middle", 102, 103);
+  const auto ends =
+      RunStudy({"--merge", (folder.Path() / "ends-b").string(), (folder.Path() / "ends-a").string(),
+                "--out", (folder.Path() / "ends").string()});
+  ASSERT_EQ(ends.Status, 0) << ends.Err;
+  EXPECT_NE(
+      test::ReadFileBytes(folder.Path() / "ends" / STATE_FILE).find("seeds: 100-101, 104-105\n"),
+      std::string::npos);
+  const auto all =
+      RunStudy({"--merge", (folder.Path() / "ends").string(), (folder.Path() / "middle").string(),
+                "--out", (folder.Path() / "all").string()});
+  ASSERT_EQ(all.Status, 0) << all.Err;
+  test::ExpectSameStudy(folder.Path() / "whole", folder.Path() / "all");
+
   const auto again =
       RunStudy({"--merge", (folder.Path() / "first").string(), (folder.Path() / "whole").string(),
                 "--out", (folder.Path() / "twice").string()});
