@@ -55,7 +55,10 @@ bool OpenFolderAt(const std::filesystem::path& path, OpenFolder& folder, int& re
 
 bool LockFolder(const OpenFolder& folder) noexcept {
   while (flock(folder.Handle.Fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EINTR) return false;
+    if (errno == EWOULDBLOCK) return false;
+    // A file system that cannot lock a folder (some network file systems)
+    // leaves it unlocked rather than unusable.
+    if (errno != EINTR) return true;
   }
   return true;
 }
@@ -74,7 +77,9 @@ bool WriteAll(int fd, std::string_view bytes, int& reason) noexcept {
 }
 
 bool SyncFolder(const OpenFolder& folder, std::string& error) {
-  if (fsync(folder.Handle.Fd) == 0) return true;
+  // EINVAL: the file system does not flush folders by themselves; it does
+  // so with their files, or not at all, and nothing more can be asked.
+  if (fsync(folder.Handle.Fd) == 0 || errno == EINVAL) return true;
   error = "cannot flush the folder " + folder.Path.string() + ": " + std::strerror(errno);
   return false;
 }

@@ -45,7 +45,8 @@ struct OpenFolder {
                                 int& reason) noexcept;
 
 // Takes the folder's lock without waiting: false when another process holds
-// it. The lock goes with the process, however it ends.
+// it. The lock goes with the process, however it ends. Where the file system
+// cannot lock a folder, the folder goes unlocked.
 [[nodiscard]] bool LockFolder(const OpenFolder& folder) noexcept;
 
 // Writes all of `bytes` to `fd`. False, with `reason` set, when a write fails.

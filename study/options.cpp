@@ -26,6 +26,7 @@ constexpr const char* FOOTER_HEAD =
     "                   committed, the running totals; running or finished\n"
     "  effort.gp        the gnuplot script that draws effort.png (when finished)\n"
     "  effort.png       P(i) and I(i), mean best and mean average fitness\n"
+    "\n"
     "The --out folder must be new or empty, so that two studies never mix. While\n"
     "executions finish, the folder is committed at most every 5 seconds and always\n"
     "holds a valid study of the executions committed; killed, a study loses at most\n"
