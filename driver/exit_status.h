@@ -4,7 +4,7 @@
 
 namespace mux11 {
 
-// Done: mux11 ran all 100 runs and wrote its whole account, success rate
+// Done: mux11 ran all its runs and wrote its whole account, success rate
 // included, to the results file; mux11-study wrote its study; or either
 // answered --help or --version.
 inline constexpr int EXIT_COMPLETED = 0;

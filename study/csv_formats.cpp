@@ -20,22 +20,23 @@ void AppendExecutionRow(const ExecutionOutcome& execution, std::string& text) {
   text += '\n';
 }
 
-void AppendRunRows(const ExecutionOutcome& execution, std::string& text) {
-  for (int r = 0; r < NUM_RUNS; ++r) {
-    const RunOutcome& run = execution.Runs[r];
-    AppendNumber(text, execution.Seed);
-    text += ',';
-    AppendNumber(text, r);
-    text += ',';
-    if (run.FirstSuccessGeneration != NO_SUCCESS) {
-      AppendNumber(text, run.FirstSuccessGeneration);
-      text += run.TrueMultiplexer ? ",1," : ",0,";
-      text.append(run.Chromosome.data(), run.Chromosome.size());
-    } else {
-      text += ",,";
-    }
-    text += '\n';
+void AppendRunRow(std::uint32_t seed, int run, const RunOutcome& outcome, std::string& text) {
+  AppendNumber(text, seed);
+  text += ',';
+  AppendNumber(text, run);
+  text += ',';
+  if (outcome.FirstSuccessGeneration != NO_SUCCESS) {
+    AppendNumber(text, outcome.FirstSuccessGeneration);
+    text += outcome.TrueMultiplexer ? ",1," : ",0,";
+    text.append(outcome.Chromosome.data(), outcome.Chromosome.size());
+  } else {
+    text += ",,";
   }
+  text += '\n';
+}
+
+void AppendRunRows(const ExecutionOutcome& execution, std::string& text) {
+  for (int r = 0; r < NUM_RUNS; ++r) AppendRunRow(execution.Seed, r, execution.Runs[r], text);
 }
 
 void AppendGenerationRow(int generation, const GenerationTotals& totals, std::string& text) {
@@ -53,33 +54,22 @@ void AppendGenerationRow(int generation, const GenerationTotals& totals, std::st
   text += '\n';
 }
 
-std::string ExecutionsCsv(const Study& study) {
-  std::string text(EXECUTIONS_HEADER);
-  for (const ExecutionOutcome& execution : study.Executions) AppendExecutionRow(execution, text);
-  return text;
-}
-
-std::string RunsCsv(const Study& study) {
-  std::string text(RUNS_HEADER);
-  text.reserve(text.size() + study.Executions.size() * NUM_RUNS * 48);
-  for (const ExecutionOutcome& execution : study.Executions) AppendRunRows(execution, text);
-  return text;
-}
-
 std::string GenerationsCsv(const GenerationTable& generations) {
   std::string text(GENERATIONS_HEADER);
   for (int g = 0; g < NUM_GENERATIONS; ++g) AppendGenerationRow(g, generations[g], text);
   return text;
 }
 
-std::string EffortCsv(const Study& study) {
-  const auto successes = CumulativeSuccesses(study);
-  const std::int64_t runs = RunCount(study);
+std::string EffortCsv(const StudyTotals& totals) {
+  const auto successes = CumulativeSuccesses(totals);
+  const std::int64_t runs = RunCount(totals);
   std::string text(EFFORT_HEADER);
   for (int g = 0; g < NUM_GENERATIONS; ++g) {
     AppendNumber(text, g);
     text += ',';
-    text += ExactDecimal(static_cast<double>(successes[g]) / static_cast<double>(runs));
+    // No share exists before the first execution is done.
+    if (runs > 0)
+      text += ExactDecimal(static_cast<double>(successes[g]) / static_cast<double>(runs));
     text += ',';
     if (const auto individuals = IndividualsToProcess(g, successes[g], runs)) {
       AppendNumber(text, *individuals);

@@ -1,6 +1,8 @@
 // The texts of the study's CSV files: one header line, then one line per
 // execution, run or generation, every field written so that it reads back
-// as the same value.
+// as the same value. executions.csv and runs.csv grow by one execution's
+// lines at a time; generations.csv and effort.csv are written whole from the
+// study's totals.
 #pragma once
 
 #include <string>
@@ -26,13 +28,14 @@ inline constexpr std::string_view EFFORT_HEADER =
 // One execution's line of executions.csv and its 100 lines of runs.csv.
 void AppendExecutionRow(const ExecutionOutcome& execution, std::string& text);
 void AppendRunRows(const ExecutionOutcome& execution, std::string& text);
+// Run `run` of seed `seed`: one of those lines.
+void AppendRunRow(std::uint32_t seed, int run, const RunOutcome& outcome, std::string& text);
 
 // Generation g's line of generations.csv.
 void AppendGenerationRow(int generation, const GenerationTotals& totals, std::string& text);
 
-[[nodiscard]] std::string ExecutionsCsv(const Study& study);
-[[nodiscard]] std::string RunsCsv(const Study& study);
+// The whole of generations.csv and effort.csv, from the totals alone.
 [[nodiscard]] std::string GenerationsCsv(const GenerationTable& generations);
-[[nodiscard]] std::string EffortCsv(const Study& study);
+[[nodiscard]] std::string EffortCsv(const StudyTotals& totals);
 
 }  // namespace mux11

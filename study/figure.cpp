@@ -1,4 +1,5 @@
-// The study's figure, drawn by gnuplot from the study's own CSV files.
+// The study's figure, drawn by gnuplot from the study's own CSV files, and
+// given its name only when it is whole.
 #include "study/figure.h"
 
 #include <fcntl.h>
@@ -7,22 +8,27 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "study/durable_files.h"
 #include "study/file_names.h"
 
 namespace mux11 {
 
-std::string FigureScript(const Study& study) {
-  const std::int64_t runs = RunCount(study);
-  const auto effort = ComputationalEffort(CumulativeSuccesses(study), runs);
+std::string FigureScript(const StudyTotals& totals, std::string_view output) {
+  const std::int64_t runs = RunCount(totals);
+  const auto effort = ComputationalEffort(CumulativeSuccesses(totals), runs);
   std::string script =
       "# Draws effort.png from effort.csv and generations.csv: run `gnuplot effort.gp`\n"
       "# in this folder to draw it again, restyled as you like.\n"
       "set terminal pngcairo size 1000,1100 font 'sans,11'\n"
-      "set output 'effort.png'\n"
+      "set output '" +
+      std::string(output) +
+      "'\n"
       "set datafile separator comma\n";
-  const std::size_t executions = study.Executions.size();
+  const std::int64_t executions = totals.Executions;
   script += "set multiplot layout 2,1 title '" + std::to_string(executions) +
             (executions == 1 ? " execution, " : " executions, ") + std::to_string(runs) +
             " runs' font ',13'\n";
@@ -91,8 +97,25 @@ constexpr int CHILD_NO_GNUPLOT = 127;
 
 }  // namespace
 
-bool DrawFigure(const std::filesystem::path& folder, std::string& error) {
+bool IsCompletePng(std::string_view bytes) noexcept {
+  // The signature, and last the IEND chunk: no data, its type, its CRC.
+  constexpr std::string_view SIGNATURE = "\x89PNG\r\n\x1a\n";
+  constexpr std::string_view END{"\0\0\0\0IEND\xae\x42\x60\x82", 12};
+  return bytes.size() >= SIGNATURE.size() + END.size() && bytes.starts_with(SIGNATURE) &&
+         bytes.ends_with(END);
+}
+
+namespace {
+
+// gnuplot runs this copy of effort.gp, which draws under the temporary name.
+constexpr std::string_view DRAWING_SCRIPT = ".effort-drawing.gp";
+
+// Runs gnuplot on the drawing script in `folder`; false, with `error` set,
+// when it cannot run or fails.
+bool RunGnuplot(const std::filesystem::path& folder, const std::string& figure,
+                std::string& error) {
   const std::string folderName = folder.string();
+  const std::string script(DRAWING_SCRIPT);
   const pid_t child = fork();
   if (child < 0) {
     error = std::string("cannot start gnuplot: ") + std::strerror(errno);
@@ -105,7 +128,7 @@ bool DrawFigure(const std::filesystem::path& folder, std::string& error) {
     if (chdir(folderName.c_str()) != 0) _exit(CHILD_NO_FOLDER);
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) dup2(nothing, STDIN_FILENO);
-    execlp("gnuplot", "gnuplot", "-d", FIGURE_SCRIPT_FILE.data(), static_cast<char*>(nullptr));
+    execlp("gnuplot", "gnuplot", "-d", script.c_str(), static_cast<char*>(nullptr));
     _exit(CHILD_NO_GNUPLOT);
   }
   int status = 0;
@@ -115,22 +138,56 @@ bool DrawFigure(const std::filesystem::path& folder, std::string& error) {
       return false;
     }
   }
-  const auto figure = (folder / FIGURE_FILE).string();
   if (WIFEXITED(status) && WEXITSTATUS(status) == CHILD_NO_GNUPLOT) {
-    error = "cannot run gnuplot, which draws " + figure +
-            " (Debian package gnuplot-nox); the CSV files and the summary are written";
+    error = "cannot run gnuplot, which draws " + figure + " (Debian package gnuplot-nox)";
     return false;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    error = "gnuplot failed to draw " + figure + "; the CSV files and the summary are written";
-    return false;
-  }
-  std::error_code code;
-  if (std::filesystem::file_size(figure, code) == 0 || code) {
-    error = "gnuplot left no figure in " + figure;
+    error = "gnuplot failed to draw " + figure;
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
+                std::string& error) {
+  OpenFolder place;
+  int reason = 0;
+  if (!OpenFolderAt(folder, place, reason)) {
+    error = "cannot open the folder " + folder.string() + ": " + std::strerror(reason);
+    return false;
+  }
+  const std::string figure = (folder / FIGURE_FILE).string();
+  const std::string temporary = TemporaryName(FIGURE_FILE);
+  const std::string script(DRAWING_SCRIPT);
+  const auto cleanUp = [&place, &temporary, &script] {
+    unlinkat(place.Handle.Fd, temporary.c_str(), 0);
+    unlinkat(place.Handle.Fd, script.c_str(), 0);
+  };
+  // The drawing script is thrown away after use; a crash may leave it, and
+  // it harms nothing.
+  if (!ReplaceFile(place, DRAWING_SCRIPT, FigureScript(totals, temporary), error)) return false;
+  bool drawn = RunGnuplot(folder, figure, error);
+  if (drawn) {
+    std::ifstream file(folder / temporary, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    drawn = IsCompletePng(bytes);
+    if (!drawn) error = "gnuplot left a cut or empty figure instead of " + figure;
+  }
+  if (drawn) {
+    // The figure is flushed before it takes its name, as every file is.
+    FileDescriptor png(openat(place.Handle.Fd, temporary.c_str(), O_RDONLY | O_CLOEXEC));
+    if (png.Fd < 0 || fsync(png.Fd) != 0 ||
+        renameat(place.Handle.Fd, temporary.c_str(), place.Handle.Fd,
+                 std::string(FIGURE_FILE).c_str()) != 0) {
+      error = FileError(place, "write", FIGURE_FILE, errno);
+      drawn = false;
+    }
+  }
+  cleanUp();
+  return drawn && SyncFolder(place, error);
 }
 
 }  // namespace mux11

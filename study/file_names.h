@@ -13,5 +13,7 @@ inline constexpr std::string_view EFFORT_FILE = "effort.csv";
 inline constexpr std::string_view SUMMARY_FILE = "summary.txt";
 inline constexpr std::string_view FIGURE_SCRIPT_FILE = "effort.gp";
 inline constexpr std::string_view FIGURE_FILE = "effort.png";
+// The checkpoint: settings, committed lengths and running totals.
+inline constexpr std::string_view STATE_FILE = "study.state";
 
 }  // namespace mux11

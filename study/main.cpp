@@ -1,61 +1,55 @@
-// The study program: wires the options, the environment, the clock, the
-// terminal and the worker threads to the study library.
+// The study program: wires the options, the environment, the signals, the
+// clock, the terminal and the worker threads to the study library.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <new>
-#include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "core/kernels.h"
 #include "driver/command_line.h"
 #include "driver/exit_status.h"
+#include "study/figure.h"
+#include "study/merge.h"
+#include "study/one_execution.h"
 #include "study/options.h"
-#include "study/parallel.h"
-#include "study/study.h"
+#include "study/progress.h"
 #include "study/study_folder.h"
-#include "study/study_reading.h"
+#include "study/study_run.h"
 
 namespace {
 
-std::string Duration(std::chrono::seconds time) {
-  const long long total = time.count();
-  char text[32];
-  if (total >= 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60,
-                  total % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
-  }
-  return text;
-}
-
-// One line, redrawn in place: "[#####-----] 37/100  elapsed 1:02  remaining 1:45".
-std::string ProgressLine(std::int64_t done, std::int64_t total, std::chrono::seconds elapsed) {
-  constexpr int WIDTH = 30;
-  const auto filled = static_cast<int>(done * WIDTH / total);
-  std::string line = "\r[" + std::string(filled, '#') + std::string(WIDTH - filled, '-') + "] " +
-                     std::to_string(done) + "/" + std::to_string(total) + "  elapsed " +
-                     Duration(elapsed) + "  remaining ";
-  if (done > 0) {
-    line += Duration(std::chrono::seconds(elapsed.count() * (total - done) / done));
-  } else {
-    line += "?";
-  }
-  // Blanks over whatever a longer earlier line left behind.
-  return line + "    ";
-}
-
 constexpr std::string_view PROGRAM = "mux11-study";
 
-int UsageError(const std::string& message) {
-  return mux11::ReportUsageError(PROGRAM, message);
+// Set by the first SIGINT or SIGTERM to its number; the program's one
+// mutable global, since a signal handler can reach nothing else.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch this");
+
+// The first signal asks for a stop once the running executions are
+// committed; a second one stops at once. The folder is valid either way:
+// every checkpoint is committed by a rename.
+extern "C" void OnStopSignal(int signal) {
+  if (stopSignal.exchange(signal) == 0) return;
+  constexpr char MESSAGE[] =
+      "\nmux11-study: stopped at once; the folder keeps its last checkpoint\n";
+  static_cast<void>(write(STDERR_FILENO, MESSAGE, sizeof MESSAGE - 1));
+  _exit(mux11::EXIT_SIGNALLED + signal);
+}
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 int Failure(const std::string& message) {
@@ -63,41 +57,99 @@ int Failure(const std::string& message) {
   return mux11::EXIT_STOPPED;
 }
 
-int RunSeeds(mux11::SeedRange seeds, int jobs, mux11::InstructionSet kernels,
-             const std::filesystem::path& out) {
-  std::string error;
-  // Refused before a single execution runs, not hours later.
-  if (!mux11::PrepareEmptyFolder(out, error)) return UsageError(error);
-
-  const std::int64_t total = mux11::SeedCount(seeds);
-  const bool terminal = isatty(STDERR_FILENO) == 1;
-  const auto start = std::chrono::steady_clock::now();
-  const auto report = [&](std::int64_t done) {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
-    std::cerr << ProgressLine(done, total, elapsed) << std::flush;
-  };
-  const auto study = mux11::RunStudy(seeds, jobs, kernels,
-                                     terminal ? mux11::ProgressReport(report) : nullptr, error);
-  if (terminal) std::cerr << "\n";
-  if (!study) return Failure(error);
-  if (!mux11::WriteStudy(out, *study, error)) return Failure(error);
-  return mux11::EXIT_COMPLETED;
+int Refusal(mux11::FolderProblem problem, const std::string& message) {
+  // A folder that cannot be made or written is the system's doing, not the
+  // command line's: no hint to read the help.
+  if (problem == mux11::FolderProblem::Failed) return Failure(message);
+  return mux11::ReportUsageError(PROGRAM, message);
 }
 
-int Merge(const std::vector<std::string>& folders, const std::filesystem::path& out) {
-  std::vector<mux11::Study> parts;
+int DrawTheFigure(const std::filesystem::path& folder, const mux11::StudyTotals& totals) {
   std::string error;
-  for (const std::string& folder : folders) {
-    auto part = mux11::ReadStudy(folder, error);
-    if (!part) return UsageError(folder + " holds no study: " + error);
-    parts.push_back(std::move(*part));
+  if (mux11::DrawFigure(folder, totals, error)) return mux11::EXIT_COMPLETED;
+  return Failure(error +
+                 "; the study is finished and its CSV files and summary are written, "
+                 "and `gnuplot effort.gp` in the folder draws the figure");
+}
+
+// Shows progress on standard error: a bar redrawn in place on a terminal, a
+// plain line about once a minute in a log.
+struct ProgressDisplay {
+  bool Terminal = false;
+  std::int64_t Total = 0;
+  std::int64_t DoneBefore = 0;  // done by earlier runs of a resumed study
+  std::chrono::steady_clock::time_point Start;
+  std::chrono::steady_clock::time_point LastLine;
+};
+
+constexpr auto PLAIN_LINE_INTERVAL = std::chrono::minutes(1);
+
+mux11::ProgressPoint PointOf(const ProgressDisplay& display, std::int64_t done) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - display.Start);
+  return {done, display.Total, done - display.DoneBefore, elapsed};
+}
+
+void ShowProgress(ProgressDisplay& display, std::int64_t done) {
+  const auto now = std::chrono::steady_clock::now();
+  if (display.Terminal) {
+    std::cerr << mux11::ProgressBar(PointOf(display, done)) << std::flush;
+  } else if (now - display.LastLine >= PLAIN_LINE_INTERVAL) {
+    display.LastLine = now;
+    std::cerr << mux11::ProgressLine(PointOf(display, done)) << std::flush;
   }
-  auto merged = mux11::MergeStudies(std::move(parts), folders, error);
-  if (!merged) return UsageError(error);
-  if (!mux11::PrepareEmptyFolder(out, error)) return UsageError(error);
-  if (!mux11::WriteStudy(out, *merged, error)) return Failure(error);
-  return mux11::EXIT_COMPLETED;
+}
+
+// Runs what remains of the study in `folder` and says how it ended.
+int RunStudy(mux11::StudyFolder& folder, const std::string& name,
+             const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
+  ProgressDisplay display;
+  display.Terminal = isatty(STDERR_FILENO) == 1;
+  display.Total = mux11::SeedCount(folder.State.Seeds);
+  display.DoneBefore = folder.State.Done.Executions;
+  display.Start = std::chrono::steady_clock::now();
+  display.LastLine = display.Start;
+  bool stopNoticed = false;
+  const auto progress = [&](std::int64_t done) {
+    if (stopSignal.load() != 0 && !stopNoticed) {
+      stopNoticed = true;
+      std::cerr << (display.Terminal ? "\n" : "") << PROGRAM
+                << ": stopping: the running executions finish and are written; a second "
+                   "signal stops at once\n"
+                << std::flush;
+    }
+    ShowProgress(display, done);
+  };
+  const mux11::ExecuteSeed execute = [kernels](std::uint32_t seed) {
+    return mux11::RunOneExecution(seed, kernels);
+  };
+  std::string error;
+  const mux11::RunEnd end =
+      mux11::RunRemainingSeeds(folder, settings, stopSignal, execute, progress, error);
+  const std::int64_t done = folder.CommittedExecutions;
+  if (display.Terminal) {
+    std::cerr << mux11::ProgressBar(PointOf(display, done)) << "\n";
+  } else {
+    std::cerr << mux11::ProgressLine(PointOf(display, done));
+  }
+  const std::string kept = std::to_string(done) + " of " + std::to_string(display.Total) +
+                           " executions are done and written in " + name +
+                           "; continue with: " + mux11::ResumeCommand(name);
+  switch (end) {
+    case mux11::RunEnd::Finished:
+      std::cerr << std::flush;
+      return DrawTheFigure(name, folder.State.Done);
+    case mux11::RunEnd::Stopped: {
+      const int signal = stopSignal.load();
+      std::cerr << PROGRAM << ": stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ": "
+                << kept << "\n"
+                << std::flush;
+      return mux11::EXIT_SIGNALLED + signal;
+    }
+    case mux11::RunEnd::Failed:
+      break;
+  }
+  return Failure(error + "\n" + std::string(PROGRAM) + ": " + kept);
 }
 
 int Main(int argc, char** argv) {
@@ -108,15 +160,28 @@ int Main(int argc, char** argv) {
   const auto kernels = mux11::KernelsOrUsageError(PROGRAM);
   if (!kernels) return mux11::EXIT_USAGE;
 
-  switch (invocation.Task) {
-    case mux11::StudyTask::Merge:
-      return Merge(invocation.MergeFolders, invocation.Out);
-    case mux11::StudyTask::RunSeeds:
-      break;
+  std::string error;
+  mux11::FolderProblem problem = mux11::FolderProblem::Refused;
+  if (invocation.Task == mux11::StudyTask::Merge) {
+    const auto merged =
+        mux11::MergeStudyFolders(invocation.MergeFolders, invocation.Folder, problem, error);
+    if (!merged) return Refusal(problem, error);
+    return DrawTheFigure(invocation.Folder, *merged);
   }
+
+  // Caught before the folder is made or taken up: from then on a signal
+  // leaves it committed.
+  CatchStopSignals();
+  auto folder = invocation.Task == mux11::StudyTask::Resume
+                    ? mux11::ResumeStudyFolder(invocation.Folder, problem, error)
+                    : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds},
+                                               mux11::StudyStatus::Running, problem, error);
+  if (!folder) return Refusal(problem, error);
   const unsigned cores = std::thread::hardware_concurrency();
-  const int jobs = invocation.Jobs > 0 ? invocation.Jobs : cores == 0 ? 1 : static_cast<int>(cores);
-  return RunSeeds(invocation.Seeds, jobs, *kernels, invocation.Out);
+  mux11::RunSettings settings;
+  settings.Jobs = invocation.Jobs > 0 ? invocation.Jobs : cores == 0 ? 1 : static_cast<int>(cores);
+  settings.CheckpointInterval = std::chrono::seconds(invocation.CheckpointSeconds);
+  return RunStudy(*folder, invocation.Folder, settings, *kernels);
 }
 
 }  // namespace

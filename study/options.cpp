@@ -10,11 +10,11 @@ namespace {
 constexpr const char* DESCRIPTION =
     "Runs many executions of the 11-input multiplexer experiment, one per seed, each\n"
     "exactly what `mux11 --seed S` does when every answer is \"go on\", and writes the\n"
-    "study of them into a folder; or merges studies made separately into the study\n"
-    "of all their seeds.\n";
+    "study of them into a folder; continues a study that was stopped; or merges\n"
+    "studies made separately into the study of all their seeds.\n";
 
 constexpr const char* FOOTER_HEAD =
-    "Files written into the --out folder:\n"
+    "Files of a study's folder:\n"
     "  executions.csv   seed,success_rate\n"
     "  runs.csv         seed,run,first_success_generation,true_multiplexer,chromosome\n"
     "  generations.csv  generation,runs,mean_best_fitness,mean_average_fitness,\n"
@@ -22,23 +22,35 @@ constexpr const char* FOOTER_HEAD =
     "  effort.csv       generation,success_probability,individuals_to_process\n"
     "  summary.txt      success rate and Wilson interval, spread over executions,\n"
     "                   true multiplexers, computational effort\n"
-    "  effort.gp        the gnuplot script that draws effort.png\n"
+    "  study.state      the checkpoint: the seeds, how far the CSV files are\n"
+    "                   committed, the running totals; running or finished\n"
+    "  effort.gp        the gnuplot script that draws effort.png (when finished)\n"
     "  effort.png       P(i) and I(i), mean best and mean average fitness\n"
-    "The folder must be new or empty, so that two studies never mix. A merge reads\n"
-    "executions.csv, runs.csv and generations.csv of each study folder.\n"
+    "\n"
+    "The --out folder must be new or empty, so that two studies never mix. While\n"
+    "executions finish, the folder is committed at most every 5 seconds and always\n"
+    "holds a valid study of the executions committed; killed, a study loses at most\n"
+    "the executions since the last checkpoint. Ctrl-C or SIGTERM starts no new\n"
+    "execution, writes the folder when the running ones finish, and names the\n"
+    "command that continues it; a second one stops at once. A merge takes finished\n"
+    "studies only.\n"
     "\n";
 // The environment, as both programs explain it, comes between.
 constexpr const char* FOOTER_TAIL =
     "\n"
     "Exit statuses:\n"
-    "  0  the study is written\n"
-    "  1  memory ran out, a file could not be written, or gnuplot failed\n"
-    "  2  usage error, a --out folder that is not empty, or a --merge folder that\n"
-    "     holds no study: nothing was written\n"
-    "  4  a write to standard output failed (--help, --version)\n"
+    "  0    the study is finished and written\n"
+    "  1    memory ran out, a file could not be written, the folder could not be\n"
+    "       made, or gnuplot failed: the folder keeps its last checkpoint\n"
+    "  2    usage error, a --out folder that is not empty, or a folder that holds\n"
+    "       no study to resume or merge: nothing was done\n"
+    "  4    a write to standard output failed (--help, --version)\n"
+    "  130  stopped by Ctrl-C (SIGINT), 143 by SIGTERM: the folder holds the\n"
+    "       executions done, and --resume continues it\n"
     "\n"
     "Examples:\n"
     "  mux11-study --seeds 1000-1009 --out study-1000\n"
+    "  mux11-study --resume study-1000\n"
     "  mux11-study --merge shard-1 shard-2 --out study-all\n";
 
 StudyInvocation UsageError(const char* message) {
@@ -56,6 +68,7 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
   AddHelpAndVersion(app);
   StudyInvocation invocation;
   std::string seedsText;
+  std::string resumeFolder;
   auto* seedsOption =
       app.add_option("--seeds", seedsText,
                      "Run one execution for every seed from FIRST to LAST, 0 to 4294967295 "
@@ -69,25 +82,42 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
                        "4294967295 with FIRST not above LAST";
               },
               "", "seed range"));
+  auto* resumeOption = app.add_option("--resume", resumeFolder,
+                                      "Continue the study stopped in DIR: its seeds not done yet")
+                           ->type_name("DIR")
+                           ->excludes(seedsOption);
   auto* jobsOption = app.add_option("--jobs", invocation.Jobs,
                                     "Run N executions at a time (default: the number of cores)")
                          ->type_name("N")
-                         ->check(CLI::Range(1, 4096))
-                         ->needs(seedsOption);
-  auto* mergeOption =
-      app.add_option("--merge", invocation.MergeFolders, "Merge the studies in these folders")
+                         ->check(CLI::Range(1, 4096));
+  auto* checkpointOption =
+      app.add_option("--checkpoint-seconds", invocation.CheckpointSeconds,
+                     "Commit the folder at most S seconds apart while executions finish "
+                     "(default 5; 0: after every execution)")
+          ->type_name("S")
+          ->check(CLI::Range(0, 5));
+  auto* mergeOption = app.add_option("--merge", invocation.MergeFolders,
+                                     "Merge the finished studies in these folders")
+                          ->type_name("DIR")
+                          ->expected(0, -1)
+                          ->excludes(seedsOption)
+                          ->excludes(resumeOption)
+                          ->excludes(jobsOption)
+                          ->excludes(checkpointOption);
+  auto* outOption =
+      app.add_option("--out", invocation.Folder, "Write the study into DIR, a new or empty folder")
           ->type_name("DIR")
-          ->expected(0, -1)
-          ->excludes(seedsOption)
-          ->excludes(jobsOption);
-  app.add_option("--out", invocation.Out, "Write the study into DIR, a new or empty folder")
-      ->type_name("DIR")
-      ->required();
+          ->excludes(resumeOption);
 
   const CommandLineEnd end = ParseWith(app, argc, argv);
   if (end.What != Request::Run) {
     invocation.What = end.What;
     invocation.Text = end.Text;
+    return invocation;
+  }
+  if (resumeOption->count() > 0) {
+    invocation.Task = StudyTask::Resume;
+    invocation.Folder = resumeFolder;
     return invocation;
   }
   if (mergeOption->count() > 0) {
@@ -97,13 +127,15 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
       return UsageError("--merge needs the folders of the studies to merge: --merge DIR...");
     }
     invocation.Task = StudyTask::Merge;
-    return invocation;
+  } else if (seedsText.empty()) {
+    return UsageError(
+        "give --seeds FIRST-LAST to run a study, --resume DIR to continue one, or --merge "
+        "DIR... to merge studies");
+  } else {
+    invocation.Task = StudyTask::RunSeeds;
+    invocation.Seeds = *ParseSeedRange(seedsText);
   }
-  if (seedsText.empty()) {
-    return UsageError("give --seeds FIRST-LAST to run a study, or --merge DIR... to merge studies");
-  }
-  invocation.Task = StudyTask::RunSeeds;
-  invocation.Seeds = *ParseSeedRange(seedsText);
+  if (outOption->count() == 0) return UsageError("--out is required");
   return invocation;
 }
 

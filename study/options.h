@@ -12,6 +12,7 @@ namespace mux11 {
 
 enum class StudyTask {
   RunSeeds,  // --seeds FIRST-LAST --out DIR
+  Resume,    // --resume DIR
   Merge,     // --merge DIR... --out DIR
 };
 
@@ -21,8 +22,9 @@ struct StudyInvocation {
   StudyTask Task = StudyTask::RunSeeds;
   SeedRange Seeds{0, 0};                  // --seeds
   int Jobs = 0;                           // --jobs; 0: one per core
+  int CheckpointSeconds = 5;              // --checkpoint-seconds, 0 to 5
   std::vector<std::string> MergeFolders;  // --merge
-  std::string Out;                        // --out
+  std::string Folder;                     // --out, or the --resume folder
 };
 
 // Reads argv[1..argc-1]; throws nothing but std::bad_alloc.

@@ -1,123 +1,165 @@
-// Worker threads that take seeds from a shared counter, one execution at a
-// time, until the range is done.
+// Worker threads that take seeds in order from a shared counter, and a
+// bounded window of results waiting to be committed in seed order.
 #include "study/parallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "driver/unattended.h"
-
 namespace mux11 {
 namespace {
 
-struct SharedProgress {
+// How often the committing thread looks at the stop flag and ticks when no
+// result arrives.
+constexpr auto POLL = std::chrono::milliseconds(100);
+
+/*
+ * The window: results of indices [Committed, Committed + capacity) live in
+ * Slots[index % capacity]. A worker takes index Next only while Next is
+ * below Committed + capacity, so the indices in flight never share a slot,
+ * and the results waiting never exceed the capacity, however far the first
+ * unfinished execution lags behind the others.
+ */
+struct Window {
   std::mutex Lock;
-  std::condition_variable Changed;
-  std::int64_t Done = 0;            // executions finished
-  int WorkersLeft = 0;              // workers still running
-  std::string Failure;              // the first failure's message
-  std::atomic<bool> Failed{false};  // read without the lock: every worker stops soon
+  std::condition_variable WorkerWake;     // room in the window, or a stop
+  std::condition_variable CommitterWake;  // a result, or a worker gone
+  std::vector<std::optional<ExecutionResult>> Slots;
+  std::int64_t Count = 0;      // seeds to run in all
+  std::int64_t Next = 0;       // the next index a worker takes
+  std::int64_t Committed = 0;  // the next index to commit
+  int WorkersLeft = 0;
+  bool Halted = false;  // a failure: no worker takes another seed
+  std::string Failure;  // the first failure's message
 };
 
-void Fail(SharedProgress& shared, std::string message) {
-  std::lock_guard guard(shared.Lock);
-  if (!shared.Failed) shared.Failure = std::move(message);
-  shared.Failed = true;
+std::int64_t Capacity(const Window& window) {
+  return static_cast<std::int64_t>(window.Slots.size());
 }
 
-void Work(SeedRange seeds, InstructionSet kernels, std::atomic<std::int64_t>& next, Study& study,
-          SharedProgress& shared) {
-  GenerationTable generations{};
-  const std::int64_t count = SeedCount(seeds);
-  while (!shared.Failed) {
-    const std::int64_t k = next.fetch_add(1);
-    if (k >= count) break;
-    const auto seed = static_cast<std::uint32_t>(seeds.First + k);
-    // Each execution has a slot of its own: no two workers write the same one.
-    ExecutionCollector collector;
-    const auto successes = RunUnattended(Settings{}, seed, kernels, ObserverOf(collector));
-    if (!successes) {
-      Fail(shared, "out of memory in the execution of seed " + std::to_string(seed));
+void Halt(Window& window, std::string message) {
+  if (!window.Halted) window.Failure = std::move(message);
+  window.Halted = true;
+  window.WorkerWake.notify_all();
+}
+
+void Work(SeedRange seeds, const std::atomic<int>& stop, const ExecuteSeed& execute,
+          Window& window) {
+  std::unique_lock lock(window.Lock);
+  for (;;) {
+    window.WorkerWake.wait(lock, [&] {
+      return window.Halted || stop.load() != 0 || window.Next >= window.Count ||
+             window.Next < window.Committed + Capacity(window);
+    });
+    if (window.Halted || stop.load() != 0 || window.Next >= window.Count) break;
+    const std::int64_t index = window.Next++;
+    const auto seed = static_cast<std::uint32_t>(seeds.First + index);
+    lock.unlock();
+    std::optional<ExecutionResult> result;
+    try {
+      result = execute(seed);
+    } catch (const std::bad_alloc&) {
+      result.reset();
+    }
+    lock.lock();
+    if (!result) {
+      Halt(window, "out of memory in the execution of seed " + std::to_string(seed));
       break;
     }
-    collector.Outcome.Seed = seed;
-    collector.Outcome.SuccessCount = *successes;
-    study.Executions[k] = collector.Outcome;
-    AddTotals(collector.Generations, generations);
-    {
-      std::lock_guard guard(shared.Lock);
-      ++shared.Done;
+    window.Slots[index % Capacity(window)] = std::move(result);
+    window.CommitterWake.notify_one();
+  }
+  --window.WorkersLeft;
+  window.CommitterWake.notify_one();
+}
+
+// Commits the results in order, on the calling thread, until no worker is
+// left and the next result will never come.
+void CommitInOrder(const std::atomic<int>& stop, const CommitResult& commit, const Tick& tick,
+                   Window& window) {
+  std::unique_lock lock(window.Lock);
+  bool committing = true;
+  while (true) {
+    auto& slot = window.Slots[window.Committed % Capacity(window)];
+    window.CommitterWake.wait_for(
+        lock, POLL, [&] { return (committing && slot.has_value()) || window.WorkersLeft == 0; });
+    // The signal handler cannot wake a waiting worker; this does.
+    if (stop.load() != 0) window.WorkerWake.notify_all();
+    std::string error;
+    bool ok = true;
+    if (committing && slot.has_value()) {
+      const ExecutionResult result = std::move(*slot);
+      slot.reset();
+      const std::int64_t committed = ++window.Committed;
+      window.WorkerWake.notify_all();
+      lock.unlock();
+      try {
+        ok = commit(result, error) && tick(committed, error);
+      } catch (const std::bad_alloc&) {
+        ok = false;
+        error = "out of memory while writing the study";
+      }
+      lock.lock();
+    } else if (window.WorkersLeft == 0) {
+      return;
+    } else if (committing) {
+      const std::int64_t committed = window.Committed;
+      lock.unlock();
+      try {
+        ok = tick(committed, error);
+      } catch (const std::bad_alloc&) {
+        ok = false;
+        error = "out of memory while writing the study";
+      }
+      lock.lock();
     }
-    shared.Changed.notify_one();
+    if (!ok) {
+      // Nothing more is committed; the workers finish what they began.
+      Halt(window, error);
+      committing = false;
+    }
   }
-  {
-    // Whole-number sums: the order in which workers add theirs is immaterial.
-    std::lock_guard guard(shared.Lock);
-    AddTotals(generations, study.Generations);
-    --shared.WorkersLeft;
-  }
-  shared.Changed.notify_one();
 }
 
 }  // namespace
 
-std::optional<Study> RunStudy(SeedRange seeds, int jobs, InstructionSet kernels,
-                              const ProgressReport& progress, std::string& error) {
-  const std::int64_t count = SeedCount(seeds);
-  const int workerCount = static_cast<int>(std::clamp<std::int64_t>(jobs, 1, count));
-  Study study;
-  try {
-    study.Executions.resize(static_cast<std::size_t>(count));
-  } catch (const std::bad_alloc&) {
-    error = "out of memory for the outcomes of " + std::to_string(count) + " executions";
-    return std::nullopt;
-  }
+ParallelEnd RunInSeedOrder(SeedRange seeds, std::int64_t from, int jobs,
+                           const std::atomic<int>& stop, const ExecuteSeed& execute,
+                           const CommitResult& commit, const Tick& tick, std::string& error) {
+  Window window;
+  window.Count = SeedCount(seeds);
+  window.Next = from;
+  window.Committed = from;
+  const int workerCount = static_cast<int>(
+      std::clamp<std::int64_t>(jobs, 1, std::max<std::int64_t>(1, window.Count - from)));
+  window.Slots.resize(static_cast<std::size_t>(workerCount) * RESULTS_WAITING_PER_JOB);
 
-  std::atomic<std::int64_t> next{0};
-  SharedProgress shared;
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(workerCount));
   for (int w = 0; w < workerCount; ++w) {
+    std::lock_guard guard(window.Lock);
+    if (window.Halted) break;
     try {
-      {
-        std::lock_guard guard(shared.Lock);
-        ++shared.WorkersLeft;
-      }
-      workers.emplace_back(Work, seeds, kernels, std::ref(next), std::ref(study), std::ref(shared));
+      workers.emplace_back(Work, seeds, std::cref(stop), std::cref(execute), std::ref(window));
+      ++window.WorkersLeft;
     } catch (const std::system_error& failure) {
-      {
-        std::lock_guard guard(shared.Lock);
-        --shared.WorkersLeft;
-      }
-      Fail(shared, std::string("cannot start a worker thread: ") + failure.what());
+      Halt(window, std::string("cannot start a worker thread: ") + failure.what());
       break;
     }
   }
-
-  std::unique_lock lock(shared.Lock);
-  while (shared.WorkersLeft > 0) {
-    shared.Changed.wait_for(lock, std::chrono::seconds(1));
-    const std::int64_t done = shared.Done;
-    lock.unlock();
-    if (progress) progress(done);
-    lock.lock();
-  }
-  lock.unlock();
+  CommitInOrder(stop, commit, tick, window);
   for (std::thread& worker : workers) worker.join();
 
-  if (shared.Failed) {
-    error = shared.Failure;
-    return std::nullopt;
+  if (window.Halted) {
+    error = window.Failure;
+    return ParallelEnd::Failed;
   }
-  return study;
+  return window.Committed == window.Count ? ParallelEnd::Completed : ParallelEnd::Stopped;
 }
 
 }  // namespace mux11

@@ -1,15 +1,16 @@
-// Reducing executions to a study, merging studies, and the study's figures.
+// Reducing executions to a study's totals, merging totals, and the study's
+// figures.
 #include "study/study.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "driver/unattended.h"
 #include "evaluation/multiplexer.h"
 #include "genome/alphabet.h"
-#include <string>
 
 namespace mux11 {
 
@@ -41,8 +42,8 @@ Course CollectRun(void* listener, const RunFacts& facts) noexcept {
 }  // namespace
 
 ExperimentObserver ObserverOf(ExecutionCollector& collector) noexcept {
-  return ExperimentObserver{&collector,    IgnoreIndex,   IgnoreEvent, IgnoreIndex,
-                            GoOnAtPerfect, IgnoreBlock,   CollectRun};
+  return ExperimentObserver{&collector,    IgnoreIndex, IgnoreEvent, IgnoreIndex,
+                            GoOnAtPerfect, IgnoreBlock, CollectRun};
 }
 
 void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept {
@@ -53,59 +54,86 @@ void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept {
   }
 }
 
-std::optional<Study> MergeStudies(std::vector<Study> parts, std::span<const std::string> labels,
-                                  std::string& error) {
-  struct Origin {
-    std::uint32_t Seed;
-    std::size_t Part;
-    std::size_t Index;
-  };
-  std::vector<Origin> origins;
-  Study merged;
-  for (std::size_t p = 0; p < parts.size(); ++p) {
-    for (std::size_t i = 0; i < parts[p].Executions.size(); ++i) {
-      origins.push_back({parts[p].Executions[i].Seed, p, i});
-    }
-    AddTotals(parts[p].Generations, merged.Generations);
+void AddExecution(const ExecutionOutcome& execution, StudyTotals& totals) {
+  AddSeed(totals.Seeds, execution.Seed);
+  const int count = execution.SuccessCount;
+  totals.LowestSuccessCount =
+      totals.Executions == 0 ? count : std::min(totals.LowestSuccessCount, count);
+  totals.HighestSuccessCount =
+      totals.Executions == 0 ? count : std::max(totals.HighestSuccessCount, count);
+  ++totals.Executions;
+  totals.SuccessfulRuns += count;
+  totals.SuccessCountSquares += std::int64_t{count} * count;
+  for (const RunOutcome& run : execution.Runs) {
+    if (run.FirstSuccessGeneration == NO_SUCCESS) continue;
+    ++totals.FirstSuccesses[run.FirstSuccessGeneration];
+    if (run.TrueMultiplexer) ++totals.TrueMultiplexers;
   }
-  std::sort(origins.begin(), origins.end(), [](const Origin& x, const Origin& y) {
-    return std::pair(x.Seed, x.Part) < std::pair(y.Seed, y.Part);
+}
+
+std::optional<StudyTotals> MergeTotals(std::span<const StudyTotals> parts,
+                                       std::span<const std::string> labels, std::string& error) {
+  struct Piece {
+    SeedRange Seeds;
+    std::size_t Part;
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    for (const SeedRange& range : parts[p].Seeds) pieces.push_back({range, p});
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& x, const Piece& y) {
+    return std::pair(x.Seeds.First, x.Part) < std::pair(y.Seeds.First, y.Part);
   });
   const auto label = [&labels](std::size_t part) {
     return part < labels.size() ? labels[part] : "study " + std::to_string(part + 1);
   };
-  for (std::size_t k = 1; k < origins.size(); ++k) {
-    if (origins[k].Seed == origins[k - 1].Seed) {
-      error = "seed " + std::to_string(origins[k].Seed) + " is in both " +
-              label(origins[k - 1].Part) + " and " + label(origins[k].Part) +
-              ": its runs would count twice";
+  /*
+   * Sorted by their first seeds, two pieces share a seed exactly when one
+   * starts before an earlier one ends; the first such start is the lowest
+   * seed in two parts.
+   */
+  StudyTotals merged;
+  std::size_t reaching = 0;  // the piece that reaches furthest so far
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (k > 0 && pieces[k].Seeds.First <= pieces[reaching].Seeds.Last) {
+      const std::size_t a = std::min(pieces[reaching].Part, pieces[k].Part);
+      const std::size_t b = std::max(pieces[reaching].Part, pieces[k].Part);
+      error = "seed " + std::to_string(pieces[k].Seeds.First) + " is in both " + label(a) +
+              " and " + label(b) + ": its runs would count twice";
       return std::nullopt;
     }
+    if (k == 0 || pieces[k].Seeds.Last > pieces[reaching].Seeds.Last) reaching = k;
+    if (!merged.Seeds.empty() &&
+        std::int64_t{merged.Seeds.back().Last} + 1 == pieces[k].Seeds.First) {
+      merged.Seeds.back().Last = pieces[k].Seeds.Last;
+    } else {
+      merged.Seeds.push_back(pieces[k].Seeds);
+    }
   }
-  merged.Executions.reserve(origins.size());
-  for (const Origin& origin : origins) {
-    merged.Executions.push_back(std::move(parts[origin.Part].Executions[origin.Index]));
+  for (const StudyTotals& part : parts) {
+    if (part.Executions == 0) continue;
+    merged.LowestSuccessCount = merged.Executions == 0
+                                    ? part.LowestSuccessCount
+                                    : std::min(merged.LowestSuccessCount, part.LowestSuccessCount);
+    merged.HighestSuccessCount =
+        merged.Executions == 0 ? part.HighestSuccessCount
+                               : std::max(merged.HighestSuccessCount, part.HighestSuccessCount);
+    merged.Executions += part.Executions;
+    merged.SuccessfulRuns += part.SuccessfulRuns;
+    merged.SuccessCountSquares += part.SuccessCountSquares;
+    merged.TrueMultiplexers += part.TrueMultiplexers;
+    for (int g = 0; g < NUM_GENERATIONS; ++g) merged.FirstSuccesses[g] += part.FirstSuccesses[g];
+    AddTotals(part.Generations, merged.Generations);
   }
   return merged;
 }
 
-std::int64_t RunCount(const Study& study) noexcept {
-  return static_cast<std::int64_t>(study.Executions.size()) * NUM_RUNS;
+std::int64_t RunCount(const StudyTotals& totals) noexcept {
+  return totals.Executions * NUM_RUNS;
 }
 
-std::int64_t SuccessfulRunCount(const Study& study) noexcept {
-  std::int64_t count = 0;
-  for (const ExecutionOutcome& execution : study.Executions) count += execution.SuccessCount;
-  return count;
-}
-
-std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(const Study& study) {
-  std::array<std::int64_t, NUM_GENERATIONS> successes{};
-  for (const ExecutionOutcome& execution : study.Executions) {
-    for (const RunOutcome& run : execution.Runs) {
-      if (run.FirstSuccessGeneration != NO_SUCCESS) ++successes[run.FirstSuccessGeneration];
-    }
-  }
+std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(const StudyTotals& totals) noexcept {
+  std::array<std::int64_t, NUM_GENERATIONS> successes = totals.FirstSuccesses;
   for (int g = 1; g < NUM_GENERATIONS; ++g) successes[g] += successes[g - 1];
   return successes;
 }

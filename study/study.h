@@ -1,6 +1,6 @@
 // A study: many executions of the experiment, each reduced to what the
-// study's files show, and the figures derived from them (success rate and its
-// interval, the share of true multiplexers, the computational effort).
+// study's files show, their running totals, and the figures derived from
+// them (success rate and its interval, the computational effort).
 #pragma once
 
 #include <array>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "breeding/record.h"
-#include "breeding/record.h"
 #include "core/constants.h"
 #include "core/records.h"
 #include "driver/observer.h"
+#include "study/seed_range.h"
 
 namespace mux11 {
 
@@ -45,12 +45,38 @@ struct GenerationTotals {
   std::int64_t Runs = 0;            // runs that bred this generation
   std::int64_t BestFitnessSum = 0;  // their generation bests, 0 to 1600 each
   std::int64_t FitnessSum = 0;      // their populations' fitness, 0 to 400 000 each
+
+  bool operator==(const GenerationTotals&) const = default;
 };
 using GenerationTable = std::array<GenerationTotals, NUM_GENERATIONS>;
 
-struct Study {
-  std::vector<ExecutionOutcome> Executions;  // ascending seeds, none twice
+// One execution as the study receives it: its runs, and the sums of its
+// generations, which only the study's totals keep.
+struct ExecutionResult {
+  ExecutionOutcome Outcome;
   GenerationTable Generations{};
+};
+
+/*
+ * Everything the study's derived files (generations.csv, effort.csv,
+ * summary.txt, effort.gp) are computed from. Every field is a whole number
+ * or a count, so studies of different seeds add up exactly in any order, and
+ * the size is fixed whatever the number of executions but for the list of
+ * seed ranges, which grows with the gaps between the seeds and never with
+ * their count.
+ */
+struct StudyTotals {
+  std::vector<SeedRange> Seeds;          // the seeds done, ascending, never adjacent
+  std::int64_t Executions = 0;           // the seeds in Seeds
+  std::int64_t SuccessfulRuns = 0;       // the executions' success counts summed
+  std::int64_t SuccessCountSquares = 0;  // their squares summed
+  int LowestSuccessCount = 0;            // over the executions; 0 while there is none
+  int HighestSuccessCount = 0;
+  std::int64_t TrueMultiplexers = 0;  // first perfect individuals right on all 2048 inputs
+  std::array<std::int64_t, NUM_GENERATIONS> FirstSuccesses{};  // runs first solved at generation i
+  GenerationTable Generations{};
+
+  bool operator==(const StudyTotals&) const = default;
 };
 
 // Adds a finished run, as the experiment tells it, to its execution's
@@ -68,19 +94,23 @@ struct ExecutionCollector {
 // Adds `part`'s totals to `table`, generation by generation.
 void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept;
 
+// Adds what executions.csv and runs.csv show of one execution, whose seed is
+// above every seed already counted, to `totals`; the generations are not
+// among it.
+void AddExecution(const ExecutionOutcome& execution, StudyTotals& totals);
 
-// The study of the union of `parts`. Empty, with `error` set, when a seed is
-// in two parts: its runs would count twice. `labels` name the parts in that
-// message.
-[[nodiscard]] std::optional<Study> MergeStudies(std::vector<Study> parts,
-                                                std::span<const std::string> labels,
-                                                std::string& error);
+// The totals of the union of studies of disjoint seeds. Empty, with `error`
+// set, when a seed is in two parts: its runs would count twice. `labels`
+// name the parts in that message.
+[[nodiscard]] std::optional<StudyTotals> MergeTotals(std::span<const StudyTotals> parts,
+                                                     std::span<const std::string> labels,
+                                                     std::string& error);
 
-[[nodiscard]] std::int64_t RunCount(const Study& study) noexcept;
-[[nodiscard]] std::int64_t SuccessfulRunCount(const Study& study) noexcept;
+[[nodiscard]] std::int64_t RunCount(const StudyTotals& totals) noexcept;
 
 // Entry i: the runs whose first success came at generation i or earlier.
-[[nodiscard]] std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(const Study& study);
+[[nodiscard]] std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(
+    const StudyTotals& totals) noexcept;
 
 // The mean of a generation's bests and of its average fitness; empty when no
 // run bred it.

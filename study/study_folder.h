@@ -1,21 +1,72 @@
-// Writing a study's folder: a new or empty folder, then every file.
+// Writing a study's folder so that, killed at any moment, it holds a valid
+// study of the executions committed so far (the design is described where
+// the checkpoint is written, in study_folder.cpp).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "study/durable_files.h"
+#include "study/seed_range.h"
 #include "study/study.h"
+#include "study/study_state.h"
 
 namespace mux11 {
 
-// Makes `folder` if it does not exist. False, with `error` set, when it
-// exists and is no folder or holds anything: two studies never share one.
-[[nodiscard]] bool PrepareEmptyFolder(const std::filesystem::path& folder, std::string& error);
+// A study's folder open for adding executions; locked against any other
+// mux11-study for as long as it is open.
+struct StudyFolder {
+  OpenFolder Folder;
+  FileDescriptor Executions;      // executions.csv, appended to
+  FileDescriptor Runs;            // runs.csv, appended to
+  std::string PendingExecutions;  // lines not appended yet
+  std::string PendingRuns;
+  StudyState State;                      // what the next checkpoint commits
+  std::int64_t CommittedExecutions = 0;  // executions in the last checkpoint committed
+  bool WriteFailed = false;              // a write failed: nothing more is committed
+};
 
-// Writes every file of the study into `folder`, the figure last. No file is
-// ever overwritten: a file that appeared meanwhile stops the writing with
-// `error` set.
-[[nodiscard]] bool WriteStudy(const std::filesystem::path& folder, const Study& study,
-                              std::string& error);
+// Why a folder was not opened.
+enum class FolderProblem {
+  Refused,  // the request cannot be met: nothing was done
+  Failed,   // the system refused: the folder cannot be made or written
+};
+
+// Makes `path`, or takes it when it is an empty folder, for a new study of
+// `seeds`, and commits its first checkpoint, of no execution. `status` is
+// Running for a study that executions will fill, Merging for a merge.
+[[nodiscard]] std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
+                                                           std::vector<SeedRange> seeds,
+                                                           StudyStatus status,
+                                                           FolderProblem& problem,
+                                                           std::string& error);
+
+// Takes up the running study in `path`: reads its checkpoint and its
+// committed rows back, cuts from executions.csv and runs.csv whatever
+// follows their committed lengths, and commits the checkpoint again, which
+// rewrites the derived files.
+[[nodiscard]] std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
+                                                           FolderProblem& problem,
+                                                           std::string& error);
+
+// Appends one execution's lines and adds it to the totals; committed by the
+// next checkpoint. Its seed is the next one of the study.
+[[nodiscard]] bool AddExecutionToFolder(StudyFolder& folder, const ExecutionResult& result,
+                                        std::string& error);
+
+// Appends one execution's lines only, for a merge, whose totals are added
+// from the merged studies' checkpoints.
+[[nodiscard]] bool AppendExecutionLines(StudyFolder& folder, const ExecutionOutcome& execution,
+                                        std::string& error);
+
+// Commits what was added since the last checkpoint.
+[[nodiscard]] bool CommitCheckpoint(StudyFolder& folder, std::string& error);
+
+// Commits the last checkpoint, marked finished, with effort.gp written
+// first. The figure is drawn afterwards, from the files.
+[[nodiscard]] bool FinishStudyFolder(StudyFolder& folder, std::string& error);
 
 }  // namespace mux11

@@ -1,234 +1,357 @@
-// Reading the study's CSV files back, line by line, with every line checked
+// Reading the study's files back, line by line, with every line checked
 // against the text this program writes for what it holds.
 #include "study/study_reading.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
-#include <tuple>
-#include <vector>
+#include <system_error>
 
 #include "genome/alphabet.h"
 #include "study/csv_formats.h"
 #include "study/fields.h"
 #include "study/file_names.h"
+#include "study/summary.h"
 
 namespace mux11 {
 namespace {
 
-// A file's data lines after its header, each without its line feed.
-struct CsvText {
-  std::string Bytes;
-  std::vector<std::string_view> Rows;
-};
+std::string LineError(const std::filesystem::path& path, std::int64_t line, std::string_view what) {
+  return path.string() + " line " + std::to_string(line) + ": " + std::string(what);
+}
 
-bool ReadCsv(const std::filesystem::path& path, std::string_view header, CsvText& csv,
-             std::string& error) {
+// The whole of a small file; false when it cannot be read.
+bool ReadWhole(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read " + path.string();
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+// The next committed line of `file`, without its line feed, into `line`.
+bool NextCommittedLine(std::ifstream& file, const std::filesystem::path& path, std::int64_t& left,
+                       std::int64_t& lineNumber, std::string& line, std::string& error) {
+  ++lineNumber;
+  if (left <= 0 || !std::getline(file, line)) {
+    error = LineError(path, lineNumber, "missing: the file ends before its committed length");
     return false;
   }
-  csv.Bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    error = "cannot read " + path.string();
+  // A line read to the end of the file has no line feed: it was cut.
+  if (file.eof()) {
+    error = LineError(path, lineNumber, "cut short: it ends without a line feed");
     return false;
   }
-  std::string_view rest = csv.Bytes;
-  if (!rest.starts_with(header)) {
+  left -= static_cast<std::int64_t>(line.size()) + 1;
+  if (left < 0) {
+    error = LineError(path, lineNumber, "goes past the committed length");
+    return false;
+  }
+  return true;
+}
+
+bool OpenOne(const std::filesystem::path& path, std::string_view header, std::int64_t committed,
+             bool exact, std::ifstream& file, std::int64_t& left, std::string& error) {
+  std::error_code code;
+  const auto size = std::filesystem::file_size(path, code);
+  if (code) {
+    error = "cannot read " + path.string() + ": " + code.message();
+    return false;
+  }
+  const auto length = static_cast<std::int64_t>(size);
+  if (length < committed || (exact && length != committed)) {
+    error = path.string() + " holds " + std::to_string(length) + " bytes, its checkpoint " +
+            std::to_string(committed) + (length < committed ? ": it was cut" : "");
+    return false;
+  }
+  file.open(path, std::ios::binary);
+  std::string line;
+  if (!file || !std::getline(file, line) || line.size() + 1 != header.size() ||
+      !header.starts_with(line)) {
     error = path.string() + " does not start with the line " +
             std::string(header.substr(0, header.size() - 1));
     return false;
   }
-  rest.remove_prefix(header.size());
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    if (end == std::string_view::npos) {
-      error = path.string() + " ends in the middle of a line";
-      return false;
-    }
-    csv.Rows.push_back(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-  }
+  left = committed - static_cast<std::int64_t>(header.size());
   return true;
 }
 
-std::string LineError(const std::filesystem::path& path, std::size_t row, std::string_view what) {
-  // Row 0 is the line after the header: line 2 of the file.
-  return path.string() + " line " + std::to_string(row + 2) + ": " + std::string(what);
-}
-
-bool ReadExecutions(const std::filesystem::path& path, Study& study, std::string& bytes,
-                    std::string& error) {
-  CsvText csv;
-  if (!ReadCsv(path, EXECUTIONS_HEADER, csv, error)) return false;
-  if (csv.Rows.empty()) {
-    error = path.string() + " lists no execution";
+bool ParseExecutionLine(const CommittedRows& rows, std::uint32_t seed, ExecutionOutcome& execution,
+                        std::string& error) {
+  const auto fields = SplitFields(rows.Line);
+  std::int64_t parsedSeed = 0;
+  double rate = 0.0;
+  if (fields.size() != 2 || !ParseWhole(fields[0], UINT32_MAX, parsedSeed) ||
+      !ParseDecimal(fields[1], rate)) {
+    error =
+        LineError(rows.ExecutionsPath, rows.ExecutionsLine, "expected a seed and a success rate");
     return false;
   }
-  study.Executions.resize(csv.Rows.size());
-  for (std::size_t k = 0; k < csv.Rows.size(); ++k) {
-    const auto fields = SplitFields(csv.Rows[k]);
-    std::int64_t seed = 0;
-    double rate = 0.0;
-    if (fields.size() != 2 || !ParseWhole(fields[0], UINT32_MAX, seed) ||
-        !ParseDecimal(fields[1], rate)) {
-      error = LineError(path, k, "expected a seed and a success rate");
-      return false;
-    }
-    const long long count = std::llround(rate * NUM_RUNS);
-    if (count < 0 || count > NUM_RUNS || SuccessRateText(static_cast<int>(count)) != fields[1]) {
-      error = LineError(path, k, "the success rate is no count of runs times 0.01");
-      return false;
-    }
-    if (k > 0 && seed <= study.Executions[k - 1].Seed) {
-      error = LineError(path, k, "the seeds must ascend, each once");
-      return false;
-    }
-    study.Executions[k].Seed = static_cast<std::uint32_t>(seed);
-    study.Executions[k].SuccessCount = static_cast<int>(count);
+  if (parsedSeed != seed) {
+    error = LineError(rows.ExecutionsPath, rows.ExecutionsLine,
+                      "expected seed " + std::to_string(seed) +
+                          ": the seeds must be those done, ascending, each once");
+    return false;
   }
-  bytes = std::move(csv.Bytes);
+  const long long count = std::llround(rate * NUM_RUNS);
+  if (count < 0 || count > NUM_RUNS || SuccessRateText(static_cast<int>(count)) != fields[1]) {
+    error = LineError(rows.ExecutionsPath, rows.ExecutionsLine,
+                      "the success rate is no count of runs times 0.01");
+    return false;
+  }
+  execution.Seed = seed;
+  execution.SuccessCount = static_cast<int>(count);
   return true;
 }
 
-bool ReadRuns(const std::filesystem::path& path, Study& study, std::string& bytes,
-              std::string& error) {
-  CsvText csv;
-  if (!ReadCsv(path, RUNS_HEADER, csv, error)) return false;
-  if (csv.Rows.size() != study.Executions.size() * NUM_RUNS) {
-    error = path.string() + " should hold " + std::to_string(NUM_RUNS) + " runs for each of the " +
-            std::to_string(study.Executions.size()) + " executions in " +
-            std::string(EXECUTIONS_FILE);
+bool ParseRunLine(const CommittedRows& rows, std::uint32_t seed, int r, RunOutcome& outcome,
+                  std::string& error) {
+  const auto fields = SplitFields(rows.Line);
+  std::int64_t parsedSeed = 0;
+  std::int64_t run = 0;
+  if (fields.size() != 5 || !ParseWhole(fields[0], UINT32_MAX, parsedSeed) ||
+      !ParseWhole(fields[1], NUM_RUNS - 1, run) || parsedSeed != seed || run != r) {
+    error = LineError(rows.RunsPath, rows.RunsLine,
+                      "expected run " + std::to_string(r) + " of seed " + std::to_string(seed) +
+                          " and three more fields");
     return false;
   }
-  for (std::size_t k = 0; k < csv.Rows.size(); ++k) {
-    ExecutionOutcome& execution = study.Executions[k / NUM_RUNS];
-    const auto r = static_cast<std::int64_t>(k % NUM_RUNS);
-    const auto fields = SplitFields(csv.Rows[k]);
-    std::int64_t seed = 0;
-    std::int64_t run = 0;
-    if (fields.size() != 5 || !ParseWhole(fields[0], UINT32_MAX, seed) ||
-        !ParseWhole(fields[1], NUM_RUNS - 1, run) || seed != execution.Seed || run != r) {
-      error = LineError(path, k,
-                        "expected run " + std::to_string(r) + " of seed " +
-                            std::to_string(execution.Seed) + " and three more fields");
-      return false;
-    }
-    RunOutcome& outcome = execution.Runs[r];
-    if (fields[2].empty() && fields[3].empty() && fields[4].empty()) continue;
-    std::int64_t generation = 0;
-    std::int64_t trueMultiplexer = 0;
-    bool symbolsOk = fields[4].size() == NUM_GENES;
-    for (std::size_t j = 0; symbolsOk && j < fields[4].size(); ++j) {
-      symbolsOk = CodeOfSymbol(fields[4].substr(j, 1), NUM_ADDRESS_BITS) != NO_CODE;
-    }
-    if (!ParseWhole(fields[2], NUM_GENERATIONS - 1, generation) ||
-        !ParseWhole(fields[3], 1, trueMultiplexer) || !symbolsOk) {
-      error = LineError(path, k,
-                        "expected a generation, 0 or 1, and 27 terminal symbols, or three "
-                        "empty fields");
-      return false;
-    }
-    outcome.FirstSuccessGeneration = static_cast<int>(generation);
-    outcome.TrueMultiplexer = trueMultiplexer == 1;
-    std::copy(fields[4].begin(), fields[4].end(), outcome.Chromosome.begin());
+  outcome = RunOutcome{};
+  if (fields[2].empty() && fields[3].empty() && fields[4].empty()) return true;
+  std::int64_t generation = 0;
+  std::int64_t trueMultiplexer = 0;
+  bool symbolsOk = fields[4].size() == NUM_GENES;
+  for (std::size_t j = 0; symbolsOk && j < fields[4].size(); ++j) {
+    symbolsOk = CodeOfSymbol(fields[4].substr(j, 1), NUM_ADDRESS_BITS) != NO_CODE;
   }
-  for (const ExecutionOutcome& execution : study.Executions) {
-    int successes = 0;
-    for (const RunOutcome& run : execution.Runs) {
-      successes += run.FirstSuccessGeneration != NO_SUCCESS ? 1 : 0;
-    }
-    if (successes != execution.SuccessCount) {
-      error = path.string() + " shows " + std::to_string(successes) + " successful runs for seed " +
-              std::to_string(execution.Seed) + ", " + std::string(EXECUTIONS_FILE) +
-              " a success rate of " + SuccessRateText(execution.SuccessCount);
-      return false;
-    }
+  if (!ParseWhole(fields[2], NUM_GENERATIONS - 1, generation) ||
+      !ParseWhole(fields[3], 1, trueMultiplexer) || !symbolsOk) {
+    error = LineError(rows.RunsPath, rows.RunsLine,
+                      "expected a generation, 0 or 1, and 27 terminal symbols, or three "
+                      "empty fields");
+    return false;
   }
-  bytes = std::move(csv.Bytes);
+  outcome.FirstSuccessGeneration = static_cast<int>(generation);
+  outcome.TrueMultiplexer = trueMultiplexer == 1;
+  std::copy(fields[4].begin(), fields[4].end(), outcome.Chromosome.begin());
   return true;
 }
 
-bool ReadGenerations(const std::filesystem::path& path, Study& study, std::string& bytes,
-                     std::string& error) {
-  CsvText csv;
-  if (!ReadCsv(path, GENERATIONS_HEADER, csv, error)) return false;
-  if (csv.Rows.size() != NUM_GENERATIONS) {
-    error = path.string() + " should hold generations 0 to " + std::to_string(NUM_GENERATIONS - 1);
-    return false;
-  }
-  for (std::size_t k = 0; k < csv.Rows.size(); ++k) {
-    const auto fields = SplitFields(csv.Rows[k]);
-    GenerationTotals& totals = study.Generations[k];
-    std::int64_t generation = 0;
-    if (fields.size() != 6 || !ParseWhole(fields[0], NUM_GENERATIONS - 1, generation) ||
-        generation != static_cast<std::int64_t>(k) ||
-        !ParseWhole(fields[1], RunCount(study), totals.Runs)) {
-      error = LineError(path, k,
-                        "expected generation " + std::to_string(k) +
-                            ", at most as many runs as the study has, two means and two sums");
-      return false;
-    }
-    if (k > 0 && totals.Runs > study.Generations[k - 1].Runs) {
-      error = LineError(path, k, "more runs than bred the generation before");
-      return false;
-    }
-    if (!ParseWhole(fields[4], totals.Runs * MAX_FITNESS, totals.BestFitnessSum) ||
-        !ParseWhole(fields[5], totals.Runs * POPULATION_SIZE * MAX_FITNESS, totals.FitnessSum)) {
-      error = LineError(path, k, "the sums must be whole fitness values of the runs counted");
-      return false;
-    }
-    // The sums are what a merge adds; the means must be theirs, written as
-    // this program writes them, so that no reader is misled by either.
-    std::string expected;
-    AppendGenerationRow(static_cast<int>(k), totals, expected);
-    expected.pop_back();
-    if (csv.Rows[k] != expected) {
-      error = LineError(path, k,
-                        totals.Runs == 0 ? "no run reached this generation, so it has no means"
-                                         : "the means must be those of the sums, as "
-                                           "mux11-study writes them");
-      return false;
-    }
-  }
-  bytes = std::move(csv.Bytes);
-  return true;
+// The name of the first total on which two differ, for a message.
+std::string_view FirstDifference(const StudyTotals& a, const StudyTotals& b) {
+  if (a.Seeds != b.Seeds || a.Executions != b.Executions) return "the seeds done";
+  if (a.SuccessfulRuns != b.SuccessfulRuns) return "the successful runs";
+  if (a.SuccessCountSquares != b.SuccessCountSquares) return "the success counts' squares";
+  if (a.LowestSuccessCount != b.LowestSuccessCount) return "the lowest success count";
+  if (a.HighestSuccessCount != b.HighestSuccessCount) return "the highest success count";
+  if (a.TrueMultiplexers != b.TrueMultiplexers) return "the true multiplexers";
+  if (a.FirstSuccesses != b.FirstSuccesses) return "the first successes per generation";
+  return "the generations' totals";
 }
 
 }  // namespace
 
-std::optional<Study> ReadStudy(const std::filesystem::path& folder, std::string& error) {
-  Study study;
-  const auto executions = folder / EXECUTIONS_FILE;
-  const auto runs = folder / RUNS_FILE;
-  const auto generations = folder / GENERATIONS_FILE;
-  std::string executionsBytes;
-  std::string runsBytes;
-  std::string generationsBytes;
-  if (!ReadExecutions(executions, study, executionsBytes, error) ||
-      !ReadRuns(runs, study, runsBytes, error) ||
-      !ReadGenerations(generations, study, generationsBytes, error)) {
+std::optional<StudyState> ReadStudyState(const std::filesystem::path& folder, ReadProblem& problem,
+                                         std::string& error) {
+  const auto path = folder / STATE_FILE;
+  std::error_code code;
+  if (!std::filesystem::is_directory(folder, code)) {
+    problem = ReadProblem::NoStudy;
+    error = "it is no folder";
     return std::nullopt;
   }
-  if (study.Generations[0].Runs != RunCount(study)) {
-    error = generations.string() + ": every run breeds generation 0, so its runs must be " +
-            std::to_string(RunCount(study));
+  if (!std::filesystem::exists(path, code)) {
+    problem = ReadProblem::NoStudy;
+    error = "it has no " + std::string(STATE_FILE);
     return std::nullopt;
   }
-  // What was read must write back byte for byte: then a merge of studies
-  // writes exactly what one study over all their seeds would have.
-  for (const auto& [path, bytes, text] :
-       {std::tuple(executions, &executionsBytes, ExecutionsCsv(study)),
-        std::tuple(runs, &runsBytes, RunsCsv(study)),
-        std::tuple(generations, &generationsBytes, GenerationsCsv(study.Generations))}) {
-    if (*bytes != text) {
-      error = path.string() + " is not as mux11-study writes it";
+  std::string text;
+  if (!ReadWhole(path, text)) {
+    problem = ReadProblem::BadStudy;
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  auto state = ParseState(text, error);
+  if (!state) {
+    problem = ReadProblem::BadStudy;
+    error = path.string() + " is no checkpoint of mux11-study: " + error;
+  }
+  return state;
+}
+
+bool OpenCommittedRows(const std::filesystem::path& folder, const StudyState& state, bool exact,
+                       CommittedRows& rows, std::string& error) {
+  rows.ExecutionsPath = folder / EXECUTIONS_FILE;
+  rows.RunsPath = folder / RUNS_FILE;
+  return OpenOne(rows.ExecutionsPath, EXECUTIONS_HEADER, state.ExecutionsBytes, exact,
+                 rows.Executions, rows.ExecutionsLeft, error) &&
+         OpenOne(rows.RunsPath, RUNS_HEADER, state.RunsBytes, exact, rows.Runs, rows.RunsLeft,
+                 error);
+}
+
+bool ReadExecutionRows(CommittedRows& rows, std::uint32_t seed, ExecutionOutcome& execution,
+                       std::string& error) {
+  if (!NextCommittedLine(rows.Executions, rows.ExecutionsPath, rows.ExecutionsLeft,
+                         rows.ExecutionsLine, rows.Line, error) ||
+      !ParseExecutionLine(rows, seed, execution, error)) {
+    return false;
+  }
+  std::string expected;
+  AppendExecutionRow(execution, expected);
+  if (expected != rows.Line + '\n') {
+    error = LineError(rows.ExecutionsPath, rows.ExecutionsLine, "not as mux11-study writes it");
+    return false;
+  }
+  int successes = 0;
+  for (int r = 0; r < NUM_RUNS; ++r) {
+    RunOutcome& run = execution.Runs[r];
+    if (!NextCommittedLine(rows.Runs, rows.RunsPath, rows.RunsLeft, rows.RunsLine, rows.Line,
+                           error) ||
+        !ParseRunLine(rows, seed, r, run, error)) {
+      return false;
+    }
+    expected.clear();
+    AppendRunRow(seed, r, run, expected);
+    if (expected != rows.Line + '\n') {
+      error = LineError(rows.RunsPath, rows.RunsLine, "not as mux11-study writes it");
+      return false;
+    }
+    successes += run.FirstSuccessGeneration != NO_SUCCESS ? 1 : 0;
+  }
+  if (successes != execution.SuccessCount) {
+    error = rows.RunsPath.string() + " shows " + std::to_string(successes) +
+            " successful runs for seed " + std::to_string(seed) + ", " +
+            rows.ExecutionsPath.string() + " a success rate of " +
+            SuccessRateText(execution.SuccessCount);
+    return false;
+  }
+  return true;
+}
+
+bool AtCommittedEnd(const CommittedRows& rows, std::string& error) {
+  if (rows.ExecutionsLeft != 0) {
+    error = rows.ExecutionsPath.string() + " holds more lines than its checkpoint counts";
+    return false;
+  }
+  if (rows.RunsLeft != 0) {
+    error = rows.RunsPath.string() + " holds more lines than its checkpoint counts";
+    return false;
+  }
+  return true;
+}
+
+bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& state, bool exact,
+                        std::string& error) {
+  CommittedRows rows;
+  if (!OpenCommittedRows(folder, state, exact, rows, error)) return false;
+  StudyTotals read;
+  // Only the rows are checked here; the generations are in no row.
+  read.Generations = state.Done.Generations;
+  ExecutionOutcome execution;
+  for (const SeedRange& range : state.Done.Seeds) {
+    for (std::int64_t seed = range.First; seed <= range.Last; ++seed) {
+      if (!ReadExecutionRows(rows, static_cast<std::uint32_t>(seed), execution, error)) {
+        return false;
+      }
+      AddExecution(execution, read);
+    }
+  }
+  if (!AtCommittedEnd(rows, error)) return false;
+  if (read != state.Done) {
+    error = rows.ExecutionsPath.string() + " and " + rows.RunsPath.string() +
+            " disagree with their checkpoint " + (folder / STATE_FILE).string() + " on " +
+            std::string(FirstDifference(read, state.Done));
+    return false;
+  }
+  return true;
+}
+
+std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& path,
+                                                  std::int64_t runs, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  std::string line;
+  if (!file || !std::getline(file, line) || line + '\n' != GENERATIONS_HEADER) {
+    error = path.string() + " does not start with the line " +
+            std::string(GENERATIONS_HEADER.substr(0, GENERATIONS_HEADER.size() - 1));
+    return std::nullopt;
+  }
+  GenerationTable table{};
+  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+    const std::int64_t lineNumber = g + 2;
+    if (!std::getline(file, line) || file.eof()) {
+      error = path.string() + " should hold generations 0 to " +
+              std::to_string(NUM_GENERATIONS - 1) + ", each on a line of its own";
+      return std::nullopt;
+    }
+    const auto fields = SplitFields(line);
+    GenerationTotals& totals = table[g];
+    std::int64_t generation = 0;
+    const std::int64_t bred = g == 0 ? runs : table[g - 1].Runs;
+    if (fields.size() != 6 || !ParseWhole(fields[0], NUM_GENERATIONS - 1, generation) ||
+        generation != g || !ParseWhole(fields[1], bred, totals.Runs) ||
+        (g == 0 && totals.Runs != runs)) {
+      error = LineError(path, lineNumber,
+                        "expected generation " + std::to_string(g) +
+                            ", the runs that bred it (all of them in generation 0, never more "
+                            "than in the generation before), two means and two sums");
+      return std::nullopt;
+    }
+    if (!ParseWhole(fields[4], totals.Runs * MAX_FITNESS, totals.BestFitnessSum) ||
+        !ParseWhole(fields[5], totals.Runs * POPULATION_SIZE * MAX_FITNESS, totals.FitnessSum)) {
+      error =
+          LineError(path, lineNumber, "the sums must be whole fitness values of the runs counted");
+      return std::nullopt;
+    }
+    // The sums are what a merge adds; the means must be theirs, written as
+    // this program writes them, so that no reader is misled by either.
+    std::string expected;
+    AppendGenerationRow(g, totals, expected);
+    if (expected != line + '\n') {
+      error = LineError(path, lineNumber,
+                        totals.Runs == 0 ? "no run reached this generation, so it has no means"
+                                         : "the means must be those of the sums, as "
+                                           "mux11-study writes them");
       return std::nullopt;
     }
   }
-  return study;
+  if (file.peek() != std::ifstream::traits_type::eof()) {
+    error = path.string() + " goes on after generation " + std::to_string(NUM_GENERATIONS - 1);
+    return std::nullopt;
+  }
+  return table;
+}
+
+std::optional<StudyState> ReadFinishedStudy(const std::filesystem::path& folder,
+                                            ReadProblem& problem, std::string& error) {
+  auto state = ReadStudyState(folder, problem, error);
+  if (!state) return std::nullopt;
+  if (state->Status != StudyStatus::Finished) {
+    problem = ReadProblem::Unfinished;
+    error = state->Status == StudyStatus::Running
+                ? "its study is not finished (" + std::to_string(state->Done.Executions) + " of " +
+                      std::to_string(SeedCount(state->Seeds)) +
+                      " executions done); finish it first with mux11-study --resume"
+                : "a merge into it never finished";
+    return std::nullopt;
+  }
+  problem = ReadProblem::BadStudy;
+  if (!CheckCommittedRows(folder, *state, true, error)) return std::nullopt;
+  const auto generations =
+      ReadGenerationsCsv(folder / GENERATIONS_FILE, RunCount(state->Done), error);
+  if (!generations) return std::nullopt;
+  if (*generations != state->Done.Generations) {
+    error = (folder / GENERATIONS_FILE).string() + " disagrees with its checkpoint " +
+            (folder / STATE_FILE).string();
+    return std::nullopt;
+  }
+  for (const auto& [name, text] : {std::pair(EFFORT_FILE, EffortCsv(state->Done)),
+                                   std::pair(SUMMARY_FILE, SummaryText(state->Done))}) {
+    std::string bytes;
+    if (!ReadWhole(folder / name, bytes) || bytes != text) {
+      error = (folder / name).string() + " is not what the study's totals give";
+      return std::nullopt;
+    }
+  }
+  return state;
 }
 
 }  // namespace mux11

@@ -7,10 +7,8 @@
 
 namespace mux11 {
 
-// "1000-1009", "1-3, 7, 9-10": the seeds, ascending, runs of consecutive
-// seeds shown as ranges.
-[[nodiscard]] std::string SeedList(const Study& study);
-
-[[nodiscard]] std::string SummaryText(const Study& study);
+// From the totals alone. A study with no execution done yet says so in one
+// line.
+[[nodiscard]] std::string SummaryText(const StudyTotals& totals);
 
 }  // namespace mux11

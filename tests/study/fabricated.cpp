@@ -2,10 +2,14 @@
 // small arithmetic rules, chosen to reach every kind of line in the files.
 #include "fabricated.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string_view>
 
 #include "breeding/record.h"
+#include "study/figure.h"
+#include "study/study_folder.h"
 #include "support/chromosomes.h"
 
 namespace mux11::test {
@@ -53,21 +57,41 @@ RunFacts FactsOf(const FabricatedRun& fabricated, int run) {
                       : std::span<const std::uint8_t>(fabricated.Best)};
 }
 
-Study FabricatedStudy(std::uint32_t first, std::uint32_t last) {
-  Study study;
+ExecutionResult FabricatedResult(std::uint32_t seed) {
+  const auto records = FabricatedRecords(seed);
+  ExecutionResult result;
+  result.Outcome.Seed = seed;
+  for (int r = 0; r < NUM_RUNS; ++r) {
+    AddRun(FactsOf((*records)[r], r), result.Outcome, result.Generations);
+    result.Outcome.SuccessCount += (*records)[r].FirstSuccess != NO_SUCCESS ? 1 : 0;
+  }
+  return result;
+}
+
+StudyTotals FabricatedTotals(std::uint32_t first, std::uint32_t last) {
+  StudyTotals totals;
   // A 64-bit counter, so that a study may end at seed 4294967295.
   for (std::int64_t next = first; next <= last; ++next) {
-    const auto seed = static_cast<std::uint32_t>(next);
-    const auto records = FabricatedRecords(seed);
-    ExecutionOutcome execution;
-    execution.Seed = seed;
-    for (int r = 0; r < NUM_RUNS; ++r) {
-      AddRun(FactsOf((*records)[r], r), execution, study.Generations);
-      execution.SuccessCount += (*records)[r].FirstSuccess != NO_SUCCESS ? 1 : 0;
-    }
-    study.Executions.push_back(execution);
+    const ExecutionResult result = FabricatedResult(static_cast<std::uint32_t>(next));
+    AddExecution(result.Outcome, totals);
+    AddTotals(result.Generations, totals.Generations);
   }
-  return study;
+  return totals;
+}
+
+void WriteFabricatedStudy(const std::filesystem::path& folder, std::uint32_t first,
+                          std::uint32_t last) {
+  FolderProblem problem = FolderProblem::Refused;
+  std::string error;
+  auto study = CreateStudyFolder(folder, {{first, last}}, StudyStatus::Running, problem, error);
+  ASSERT_TRUE(study) << error;
+  for (std::int64_t next = first; next <= last; ++next) {
+    ASSERT_TRUE(
+        AddExecutionToFolder(*study, FabricatedResult(static_cast<std::uint32_t>(next)), error))
+        << error;
+  }
+  ASSERT_TRUE(FinishStudyFolder(*study, error)) << error;
+  ASSERT_TRUE(DrawFigure(folder, study->State.Done, error)) << error;
 }
 
 }  // namespace mux11::test

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,17 @@ using ExecutionRecords = std::array<FabricatedRun, NUM_RUNS>;
 // not exact in binary.
 [[nodiscard]] std::unique_ptr<ExecutionRecords> FabricatedRecords(std::uint32_t seed);
 
-// The study of made-up executions with seeds first to last, built the way the
-// program builds one.
-[[nodiscard]] Study FabricatedStudy(std::uint32_t first, std::uint32_t last);
+// The made-up execution of `seed` as the study receives it.
+[[nodiscard]] ExecutionResult FabricatedResult(std::uint32_t seed);
+
+// The totals of made-up executions with seeds first to last, added up the
+// way the program adds them.
+[[nodiscard]] StudyTotals FabricatedTotals(std::uint32_t first, std::uint32_t last);
+
+// Writes the finished study of made-up executions with seeds first to last
+// into `folder`, a new or empty folder, as the program writes one, figure
+// included. Fails the calling test when it cannot.
+void WriteFabricatedStudy(const std::filesystem::path& folder, std::uint32_t first,
+                          std::uint32_t last);
 
 }  // namespace mux11::test

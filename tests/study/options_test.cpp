@@ -22,6 +22,27 @@ TEST(StudyOptions, CommandLines) {
       {"a range", {"--seeds", "1000-1009", "--out", "s"}, Request::Run, StudyTask::RunSeeds, ""},
       {"one seed", {"--seeds", "7", "--out", "s"}, Request::Run, StudyTask::RunSeeds, ""},
       {"a merge", {"--merge", "a", "b", "--out", "s"}, Request::Run, StudyTask::Merge, ""},
+      {"a resume", {"--resume", "s"}, Request::Run, StudyTask::Resume, ""},
+      {"a resume on one job",
+       {"--resume", "s", "--jobs", "1"},
+       Request::Run,
+       StudyTask::Resume,
+       ""},
+      {"a checkpoint after every execution",
+       {"--seeds", "1-3", "--checkpoint-seconds", "0", "--out", "s"},
+       Request::Run,
+       StudyTask::RunSeeds,
+       ""},
+      {"help names the checkpoint",
+       {"--help"},
+       Request::ShowHelp,
+       StudyTask::RunSeeds,
+       "study.state"},
+      {"help names the statuses of a stop",
+       {"--help"},
+       Request::ShowHelp,
+       StudyTask::RunSeeds,
+       "130"},
       {"help", {"--help"}, Request::ShowHelp, StudyTask::RunSeeds, "Exit statuses"},
       {"help names the sums", {"--help"}, Request::ShowHelp, StudyTask::RunSeeds, "fitness_sum"},
       {"help names the environment setting",
@@ -42,6 +63,26 @@ TEST(StudyOptions, CommandLines) {
        Request::UsageError,
        StudyTask::RunSeeds,
        "no seed range"},
+      {"a resume into another folder",
+       {"--resume", "s", "--out", "t"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "excludes"},
+      {"a resume with seeds",
+       {"--resume", "s", "--seeds", "1-2"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "excludes"},
+      {"checkpoints further apart than 5 seconds",
+       {"--seeds", "1-2", "--checkpoint-seconds", "6", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--checkpoint-seconds"},
+      {"a merge with checkpoints",
+       {"--merge", "a", "--checkpoint-seconds", "1", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--checkpoint-seconds"},
       {"--jobs without seeds",
        {"--merge", "a", "--jobs", "2", "--out", "s"},
        Request::UsageError,
@@ -73,7 +114,14 @@ TEST(StudyOptions, SeedsAreRead) {
   EXPECT_EQ(invocation.Seeds.Last, 4294967295u);
   EXPECT_EQ(SeedCount(invocation.Seeds), 4294967296);
   EXPECT_EQ(invocation.Jobs, 3);
-  EXPECT_EQ(invocation.Out, "s");
+  EXPECT_EQ(invocation.CheckpointSeconds, 5) << "at most 5 seconds apart unless asked for less";
+  EXPECT_EQ(invocation.Folder, "s");
+
+  const char* resume[] = {"mux11-study", "--resume", "study-1000"};
+  const StudyInvocation resumed = ParseStudyCommandLine(3, resume);
+  ASSERT_EQ(resumed.What, Request::Run) << resumed.Text;
+  EXPECT_EQ(resumed.Task, StudyTask::Resume);
+  EXPECT_EQ(resumed.Folder, "study-1000");
 }
 
 }  // namespace

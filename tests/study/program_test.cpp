@@ -1,7 +1,9 @@
 // The study program as a user runs it: usage errors that leave nothing
-// behind, a merge of two shards that writes exactly the whole study, and one
-// small study checked against the committed account of `mux11 --seed`.
+// behind, folders that cannot be made, a merge of two shards that writes
+// exactly the whole study, figures that gnuplot leaves cut, and one small
+// study checked against the committed account of `mux11 --seed`.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "fabricated.h"
+#include "program_files.h"
 #include "study/csv_formats.h"
+#include "study/figure.h"
 #include "study/file_names.h"
 #include "study/study_folder.h"
 #include "study/study_reading.h"
@@ -21,18 +25,9 @@
 namespace mux11 {
 namespace {
 
-// Standard input is empty and no terminal, so no progress bar is drawn.
-test::ProgramResult RunStudy(const std::vector<std::string>& arguments,
-                             const test::EnvironmentChanges& environment = {}) {
-  return test::RunProgram(MUX11_STUDY_PROGRAM, arguments, "", environment);
-}
-
-constexpr std::string_view HINT = "Try 'mux11-study --help' for more information.\n";
-constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
-constexpr std::string_view STUDY_FILES[] = {
-    EXECUTIONS_FILE, RUNS_FILE,          GENERATIONS_FILE, EFFORT_FILE,
-    SUMMARY_FILE,    FIGURE_SCRIPT_FILE, FIGURE_FILE,
-};
+using test::HINT;
+using test::RunStudy;
+using test::STUDY_FILES;
 
 TEST(StudyProgram, UsageErrorsWriteNothing) {
   test::TempDir folder;
@@ -99,18 +94,11 @@ TEST(StudyProgram, NeverWritesIntoAFolderThatHoldsSomething) {
             1);
 }
 
-// A made-up study written into a new folder by the library.
-void WriteFabricated(const std::filesystem::path& folder, std::uint32_t first, std::uint32_t last) {
-  std::string error;
-  ASSERT_TRUE(PrepareEmptyFolder(folder, error)) << error;
-  ASSERT_TRUE(WriteStudy(folder, test::FabricatedStudy(first, last), error)) << error;
-}
-
 TEST(StudyProgram, MergeOfTwoShardsIsTheWholeStudyByteForByte) {
   test::TempDir folder;
-  WriteFabricated(folder.Path() / "whole", 100, 105);
-  WriteFabricated(folder.Path() / "first", 100, 102);
-  WriteFabricated(folder.Path() / "second", 103, 105);
+  test::WriteFabricatedStudy(folder.Path() / "whole", 100, 105);
+  test::WriteFabricatedStudy(folder.Path() / "first", 100, 102);
+  test::WriteFabricatedStudy(folder.Path() / "second", 103, 105);
 
   // The shards in reverse order: the merge sorts by seed.
   const auto result =
@@ -119,19 +107,174 @@ TEST(StudyProgram, MergeOfTwoShardsIsTheWholeStudyByteForByte) {
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(result.Out, "");
   EXPECT_EQ(result.Err, "");
-  for (const std::string_view file : STUDY_FILES) {
-    const std::string whole = test::ReadFileBytes(folder.Path() / "whole" / file);
-    EXPECT_FALSE(whole.empty()) << file;
-    EXPECT_TRUE(whole == test::ReadFileBytes(folder.Path() / "merged" / file)) << file;
-  }
-  EXPECT_TRUE(
-      test::ReadFileBytes(folder.Path() / "merged" / FIGURE_FILE).starts_with(PNG_SIGNATURE));
+  test::ExpectSameStudy(folder.Path() / "whole", folder.Path() / "merged");
+  EXPECT_TRUE(IsCompletePng(test::ReadFileBytes(folder.Path() / "merged" / FIGURE_FILE)));
+
+  // Seeds that interleave: a merge of 100-101 and 104-105, merged with
+  // 102-103, reads the first folder in two pieces around the second.
+  test::WriteFabricatedStudy(folder.Path() / "ends-a", 100, 101);
+  test::WriteFabricatedStudy(folder.Path() / "ends-b", 104, 105);
+  test::WriteFabricatedStudy(folder.Path() / "middle", 102, 103);
+  const auto ends =
+      RunStudy({"--merge", (folder.Path() / "ends-b").string(), (folder.Path() / "ends-a").string(),
+                "--out", (folder.Path() / "ends").string()});
+  ASSERT_EQ(ends.Status, 0) << ends.Err;
+  EXPECT_NE(
+      test::ReadFileBytes(folder.Path() / "ends" / STATE_FILE).find("seeds: 100-101, 104-105\n"),
+      std::string::npos);
+  const auto all =
+      RunStudy({"--merge", (folder.Path() / "ends").string(), (folder.Path() / "middle").string(),
+                "--out", (folder.Path() / "all").string()});
+  ASSERT_EQ(all.Status, 0) << all.Err;
+  test::ExpectSameStudy(folder.Path() / "whole", folder.Path() / "all");
 
   const auto again =
       RunStudy({"--merge", (folder.Path() / "first").string(), (folder.Path() / "whole").string(),
                 "--out", (folder.Path() / "twice").string()});
   EXPECT_EQ(again.Status, 2) << "seeds 100 to 102 would count twice";
   EXPECT_NE(again.Err.find("seed 100 is in both"), std::string::npos) << again.Err;
+}
+
+// A study that cannot have its folder is the system's refusal, not a usage
+// error: status 1 and no hint to read the help.
+TEST(StudyProgram, AFolderThatCannotBeMadeIsAFailure) {
+  test::TempDir folder;
+  const auto file = folder.Path() / "file";
+  test::WriteFileBytes(file, "not a folder\n");
+  struct Row {
+    const char* Shows;
+    std::filesystem::path Out;
+  };
+  std::vector<Row> rows = {{"under a file", file / "study"}};
+  // Permissions stop everyone but the superuser.
+  const auto locked = folder.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(
+      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (geteuid() != 0) {
+    rows.push_back({"in a read-only folder", locked / "study"});
+    rows.push_back({"a read-only empty folder", locked});
+  }
+  for (const Row& row : rows) {
+    const auto result = RunStudy({"--seeds", "1-2", "--out", row.Out.string()});
+    EXPECT_EQ(result.Status, 1) << row.Shows;
+    EXPECT_NE(result.Err.find("cannot "), std::string::npos) << row.Shows << ": " << result.Err;
+    EXPECT_EQ(result.Err.find("--help"), std::string::npos) << row.Shows << ": " << result.Err;
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// A study left unfinished in `folder`: `executions` of seeds first to last
+// committed, the rest never run.
+void WriteUnfinishedStudy(const std::filesystem::path& folder, std::uint32_t first,
+                          std::uint32_t last, int executions) {
+  FolderProblem problem = FolderProblem::Refused;
+  std::string error;
+  auto study = CreateStudyFolder(folder, {{first, last}}, StudyStatus::Running, problem, error);
+  ASSERT_TRUE(study) << error;
+  for (int k = 0; k < executions; ++k) {
+    ASSERT_TRUE(AddExecutionToFolder(*study, test::FabricatedResult(first + k), error)) << error;
+  }
+  ASSERT_TRUE(CommitCheckpoint(*study, error)) << error;
+}
+
+TEST(StudyProgram, MergeTakesFinishedStudiesOnly) {
+  test::TempDir folder;
+  test::WriteFabricatedStudy(folder.Path() / "finished", 1, 2);
+  WriteUnfinishedStudy(folder.Path() / "unfinished", 3, 6, 2);
+  const auto result =
+      RunStudy({"--merge", (folder.Path() / "finished").string(),
+                (folder.Path() / "unfinished").string(), "--out", folder.File("merged")});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_NE(result.Err.find("unfinished cannot be merged: its study is not finished (2 of 4 "
+                            "executions done); finish it first with mux11-study --resume"),
+            std::string::npos)
+      << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "merged"));
+}
+
+TEST(StudyProgram, ResumeRefusesWhatItCannotContinue) {
+  test::TempDir folder;
+  std::filesystem::create_directory(folder.Path() / "empty");
+  std::filesystem::create_directory(folder.Path() / "notes");
+  test::WriteFileBytes(folder.Path() / "notes" / "notes.txt", "mine\n");
+  std::filesystem::create_directory(folder.Path() / "garbled");
+  test::WriteFileBytes(folder.Path() / "garbled" / STATE_FILE, "mux11-study state 1\nstatus: ");
+  test::WriteFabricatedStudy(folder.Path() / "finished", 1, 2);
+  WriteUnfinishedStudy(folder.Path() / "damaged", 3, 6, 2);
+  test::WriteFileBytes(folder.Path() / "damaged" / RUNS_FILE, std::string(RUNS_HEADER));
+  struct Row {
+    const char* Shows;
+    std::string Folder;
+    std::string Message;
+  };
+  const Row rows[] = {
+      {"a folder that does not exist", "missing", "missing holds no study"},
+      {"an empty folder", "empty", "empty holds no study: it has no study.state"},
+      {"a folder of other files", "notes", "notes holds no study: it has no study.state"},
+      {"a checkpoint that is no checkpoint", "garbled", "is no checkpoint of mux11-study"},
+      {"a finished study", "finished",
+       "finished holds a finished study: there is nothing to resume"},
+      {"a study whose rows were cut", "damaged", "damaged cannot be resumed"},
+  };
+  for (const Row& row : rows) {
+    const auto before = std::filesystem::exists(folder.Path() / row.Folder)
+                            ? test::FolderListing(folder.Path() / row.Folder)
+                            : std::vector<std::string>{};
+    const auto result = RunStudy({"--resume", (folder.Path() / row.Folder).string()});
+    EXPECT_EQ(result.Status, 2) << row.Shows;
+    EXPECT_NE(result.Err.find(row.Message), std::string::npos) << row.Shows << ": " << result.Err;
+    if (std::filesystem::exists(folder.Path() / row.Folder)) {
+      EXPECT_EQ(test::FolderListing(folder.Path() / row.Folder), before) << row.Shows;
+    }
+  }
+}
+
+// gnuplot's word is not enough: the figure takes its name only when it is a
+// whole PNG, and otherwise the study ends with status 1, its CSV files kept.
+TEST(StudyProgram, AFigureGnuplotLeavesCutIsAFailure) {
+  test::TempDir folder;
+  test::WriteFabricatedStudy(folder.Path() / "shard", 1, 2);
+  struct Row {
+    const char* Shows;
+    std::string Gnuplot;
+    const char* Message;
+  };
+  const Row rows[] = {
+      {"a cut PNG and status 0", "printf '\\211PNG\\r\\n\\032\\n' > \"$out\"; exit 0",
+       "cut or empty figure"},
+      {"no PNG and status 0", "exit 0", "cut or empty figure"},
+      {"a whole PNG but status 1",
+       "cp '" + (folder.Path() / "shard" / FIGURE_FILE).string() + "' \"$out\"; exit 1",
+       "gnuplot failed"},
+  };
+  for (const Row& row : rows) {
+    test::TempDir fake;
+    const std::string path = test::FakeGnuplot(fake, row.Gnuplot);
+    const auto out = fake.Path() / "merged";
+    const auto result = RunStudy(
+        {"--merge", (folder.Path() / "shard").string(), "--out", out.string()}, {{"PATH", path}});
+    EXPECT_EQ(result.Status, 1) << row.Shows;
+    EXPECT_NE(result.Err.find(row.Message), std::string::npos) << row.Shows << ": " << result.Err;
+    EXPECT_NE(result.Err.find("gnuplot effort.gp"), std::string::npos) << result.Err;
+    // Everything but the figure, and no temporary file left behind.
+    std::vector<std::string> expected = test::FINISHED_LISTING;
+    std::erase(expected, std::string(FIGURE_FILE));
+    EXPECT_EQ(test::FolderListing(out), expected) << row.Shows;
+    ReadProblem problem = ReadProblem::NoStudy;
+    std::string error;
+    EXPECT_TRUE(ReadFinishedStudy(out, problem, error)) << row.Shows << ": " << error;
+  }
+
+  // The same for a study run from its seeds.
+  test::TempDir fake;
+  const auto out = fake.Path() / "study";
+  const auto result = RunStudy({"--seeds", "20261213", "--out", out.string()},
+                               {{"PATH", test::FakeGnuplot(fake, rows[0].Gnuplot)}});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_NE(result.Err.find(rows[0].Message), std::string::npos) << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(out / FIGURE_FILE));
+  EXPECT_TRUE(std::filesystem::exists(out / SUMMARY_FILE));
 }
 
 // The last non-empty line of the committed results file of seed 20261213,
@@ -153,7 +296,10 @@ TEST(StudyProgram, SmallStudyMatchesTheAccountOfMux11) {
       RunStudy({"--seeds", "20261212-20261213", "--jobs", "2", "--out", out.string()});
   ASSERT_EQ(result.Status, 0) << result.Err;
   EXPECT_EQ(result.Out, "") << "no console transcript";
-  EXPECT_EQ(result.Err, "") << "no progress bar without a terminal";
+  // No progress bar without a terminal: one plain line at the end.
+  EXPECT_TRUE(result.Err.starts_with("mux11-study: 2 of 2 executions done, elapsed "))
+      << result.Err;
+  EXPECT_EQ(test::SplitLines(result.Err).size(), 1u) << result.Err;
 
   // The results file ends in "Success rate: 0.33".
   const std::string results =
@@ -177,13 +323,15 @@ TEST(StudyProgram, SmallStudyMatchesTheAccountOfMux11) {
   }
   EXPECT_EQ(firstShown, solution);
 
-  // The files agree with each other: the program reads them back as one study.
+  // The files agree with each other and with their checkpoint: the program
+  // reads them back as one finished study.
   std::string error;
-  const auto study = ReadStudy(out, error);
-  ASSERT_TRUE(study) << error;
-  EXPECT_EQ(test::ReadFileBytes(out / EFFORT_FILE), EffortCsv(*study));
-  EXPECT_EQ(test::ReadFileBytes(out / SUMMARY_FILE), SummaryText(*study));
-  EXPECT_TRUE(test::ReadFileBytes(out / FIGURE_FILE).starts_with(PNG_SIGNATURE));
+  ReadProblem problem = ReadProblem::NoStudy;
+  const auto state = ReadFinishedStudy(out, problem, error);
+  ASSERT_TRUE(state) << error;
+  EXPECT_EQ(state->Done.Executions, 2);
+  EXPECT_TRUE(IsCompletePng(test::ReadFileBytes(out / FIGURE_FILE)));
+  EXPECT_EQ(test::FolderListing(out), test::FINISHED_LISTING);
 }
 
 }  // namespace

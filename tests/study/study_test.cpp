@@ -20,7 +20,9 @@
 #include "evaluation/scoring.h"
 #include "fabricated.h"
 #include "study/csv_formats.h"
+#include "study/figure.h"
 #include "study/file_names.h"
+#include "study/seed_range.h"
 #include "study/study_folder.h"
 #include "study/study_reading.h"
 #include "study/summary.h"
@@ -31,6 +33,7 @@ namespace mux11 {
 namespace {
 
 using test::ChromosomeOf;
+using test::FabricatedTotals;
 
 struct EffortRow {
   const char* Shows;
@@ -111,7 +114,8 @@ FitnessCases<DefaultShape> SampleWhereSevenEqualsEight() {
   return cases;
 }
 
-int FitnessOnSample(const Chromosome<DefaultShape>& codes, const FitnessCases<DefaultShape>& cases) {
+int FitnessOnSample(const Chromosome<DefaultShape>& codes,
+                    const FitnessCases<DefaultShape>& cases) {
   const Population<DefaultShape> one(1, codes);
   const std::vector<std::uint8_t> valid(1, 1);
   std::vector<CaseBits<DefaultShape>> outputs(1);
@@ -177,50 +181,135 @@ TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
   EXPECT_EQ(only[7].FitnessSum, 123457);
 }
 
+TEST(StudyTotals, AddUpToThoseOfTheExecutions) {
+  StudyTotals totals;
+  ExecutionOutcome execution;
+  execution.Seed = 7;
+  execution.SuccessCount = 2;
+  execution.Runs[3].FirstSuccessGeneration = 10;
+  execution.Runs[3].TrueMultiplexer = true;
+  execution.Runs[50].FirstSuccessGeneration = 399;
+  AddExecution(execution, totals);
+  execution.Seed = 8;
+  execution.SuccessCount = 0;
+  execution.Runs = {};
+  AddExecution(execution, totals);
+  execution.Seed = 10;
+  AddExecution(execution, totals);
+  EXPECT_EQ(totals.Seeds, (std::vector<SeedRange>{{7, 8}, {10, 10}}));
+  EXPECT_EQ(totals.Executions, 3);
+  EXPECT_EQ(totals.SuccessfulRuns, 2);
+  EXPECT_EQ(totals.SuccessCountSquares, 4);
+  EXPECT_EQ(totals.LowestSuccessCount, 0);
+  EXPECT_EQ(totals.HighestSuccessCount, 2);
+  EXPECT_EQ(totals.TrueMultiplexers, 1);
+  EXPECT_EQ(totals.FirstSuccesses[10], 1);
+  EXPECT_EQ(totals.FirstSuccesses[399], 1);
+  EXPECT_EQ(CumulativeSuccesses(totals)[398], 1);
+  EXPECT_EQ(CumulativeSuccesses(totals)[399], 2);
+}
+
 TEST(StudyMerge, OfShardsIsTheWholeStudy) {
-  const Study whole = test::FabricatedStudy(7, 12);
+  const StudyTotals whole = FabricatedTotals(7, 12);
   const std::vector<std::string> labels{"late", "early"};
   std::string error;
-  const auto merged =
-      MergeStudies({test::FabricatedStudy(10, 12), test::FabricatedStudy(7, 9)}, labels, error);
+  const std::vector<StudyTotals> shards{FabricatedTotals(10, 12), FabricatedTotals(7, 9)};
+  const auto merged = MergeTotals(shards, labels, error);
   ASSERT_TRUE(merged) << error;
-  EXPECT_EQ(ExecutionsCsv(*merged), ExecutionsCsv(whole));
-  EXPECT_EQ(RunsCsv(*merged), RunsCsv(whole));
+  EXPECT_TRUE(*merged == whole);
   EXPECT_EQ(GenerationsCsv(merged->Generations), GenerationsCsv(whole.Generations));
   EXPECT_EQ(EffortCsv(*merged), EffortCsv(whole));
   EXPECT_EQ(SummaryText(*merged), SummaryText(whole));
 
-  EXPECT_FALSE(
-      MergeStudies({test::FabricatedStudy(7, 9), test::FabricatedStudy(9, 10)}, labels, error));
-  EXPECT_EQ(error, "seed 9 is in both late and early: its runs would count twice");
+  const std::vector<StudyTotals> gap{FabricatedTotals(1, 3), FabricatedTotals(5, 6)};
+  const auto apart = MergeTotals(gap, labels, error);
+  ASSERT_TRUE(apart) << error;
+  EXPECT_EQ(apart->Seeds, (std::vector<SeedRange>{{1, 3}, {5, 6}}));
+  EXPECT_NE(SummaryText(*apart).find("(seeds 1-3, 5-6)"), std::string::npos);
+
+  struct Row {
+    const char* Shows;
+    std::vector<StudyTotals> Parts;
+    const char* Error;
+  };
+  const Row rows[] = {
+      {"the last seed of one is the first of the other",
+       {FabricatedTotals(7, 9), FabricatedTotals(9, 10)},
+       "seed 9 is in both late and early: its runs would count twice"},
+      {"one inside the other, named in the order given",
+       {FabricatedTotals(7, 12), FabricatedTotals(9, 10)},
+       "seed 9 is in both late and early: its runs would count twice"},
+      {"the later part first",
+       {FabricatedTotals(20, 21), FabricatedTotals(15, 20)},
+       "seed 20 is in both late and early: its runs would count twice"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_FALSE(MergeTotals(row.Parts, labels, error)) << row.Shows;
+    EXPECT_EQ(error, row.Error) << row.Shows;
+  }
 }
 
-TEST(StudyFiles, AStudyReadsBackAsWritten) {
-  const Study study = test::FabricatedStudy(4294967290u, 4294967295u);
+TEST(StudySeeds, ListsReadBackOnlyAsWritten) {
+  struct Row {
+    const char* Text;
+    std::optional<std::vector<SeedRange>> Seeds;
+  };
+  const Row rows[] = {
+      {"1000-1009", std::vector<SeedRange>{{1000, 1009}}},
+      {"7", std::vector<SeedRange>{{7, 7}}},
+      {"1-3, 7, 9-10", std::vector<SeedRange>{{1, 3}, {7, 7}, {9, 10}}},
+      {"0-4294967295", std::vector<SeedRange>{{0, 4294967295u}}},
+      {"", std::nullopt},
+      {"3-1", std::nullopt},
+      {"3-3", std::nullopt},         // one seed is written alone
+      {"1-3, 4", std::nullopt},      // adjacent ranges are one range
+      {"5, 1", std::nullopt},        // descending
+      {"1,2", std::nullopt},         // ", " separates
+      {"1, ", std::nullopt},         // a list does not end in a separator
+      {"01", std::nullopt},          // no leading zero
+      {"4294967296", std::nullopt},  // beyond 32 bits
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ParseSeedList(row.Text), row.Seeds) << '"' << row.Text << '"';
+    if (row.Seeds) {
+      EXPECT_EQ(SeedListText(*row.Seeds), row.Text);
+    }
+  }
+}
+
+TEST(StudyFiles, AFinishedStudyReadsBackAsWritten) {
   test::TempDir folder;
+  test::WriteFabricatedStudy(folder.Path(), 4294967290u, 4294967295u);
+  ReadProblem problem = ReadProblem::NoStudy;
   std::string error;
-  ASSERT_TRUE(WriteStudy(folder.Path(), study, error)) << error;
-  const auto read = ReadStudy(folder.Path(), error);
-  ASSERT_TRUE(read) << error;
-  EXPECT_EQ(RunsCsv(*read), RunsCsv(study));
-  EXPECT_EQ(GenerationsCsv(read->Generations), GenerationsCsv(study.Generations));
-  EXPECT_EQ(SummaryText(*read), SummaryText(study));
-  EXPECT_FALSE(WriteStudy(folder.Path(), study, error)) << "files are never overwritten";
+  const auto state = ReadFinishedStudy(folder.Path(), problem, error);
+  ASSERT_TRUE(state) << error;
+  EXPECT_TRUE(state->Done == FabricatedTotals(4294967290u, 4294967295u));
+  EXPECT_EQ(state->Seeds, (std::vector<SeedRange>{{4294967290u, 4294967295u}}));
+
+  FolderProblem folderProblem = FolderProblem::Failed;
+  EXPECT_FALSE(
+      CreateStudyFolder(folder.Path(), {{1, 2}}, StudyStatus::Running, folderProblem, error))
+      << "files are never overwritten";
+  EXPECT_EQ(folderProblem, FolderProblem::Refused);
 }
 
 TEST(StudyFiles, AStudyWithoutASuccessHasNoEffortButAFigure) {
-  Study study = test::FabricatedStudy(1, 1);
-  for (ExecutionOutcome& execution : study.Executions) {
-    execution.SuccessCount = 0;
-    for (RunOutcome& run : execution.Runs) run = RunOutcome{};
-  }
   test::TempDir folder;
+  FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  ASSERT_TRUE(WriteStudy(folder.Path(), study, error)) << error;
+  auto study = CreateStudyFolder(folder.Path(), {{1, 1}}, StudyStatus::Running, problem, error);
+  ASSERT_TRUE(study) << error;
+  ExecutionResult result = test::FabricatedResult(1);
+  result.Outcome.SuccessCount = 0;
+  for (RunOutcome& run : result.Outcome.Runs) run = RunOutcome{};
+  ASSERT_TRUE(AddExecutionToFolder(*study, result, error)) << error;
+  ASSERT_TRUE(FinishStudyFolder(*study, error)) << error;
+  ASSERT_TRUE(DrawFigure(folder.Path(), study->State.Done, error)) << error;
   EXPECT_NE(test::ReadFileBytes(folder.Path() / SUMMARY_FILE)
                 .find("computational effort: none, no run found a perfect individual\n"),
             std::string::npos);
-  EXPECT_TRUE(test::ReadFileBytes(folder.Path() / FIGURE_FILE).starts_with("\x89PNG"));
+  EXPECT_TRUE(IsCompletePng(test::ReadFileBytes(folder.Path() / FIGURE_FILE)));
 }
 
 // Field `field` of line `line` (line 0 the header) set to `value`.
@@ -232,12 +321,21 @@ void SetField(std::string& text, int line, int field, std::string_view value) {
   text.replace(start, end - start, value);
 }
 
+// Line `line` (line 0 the first) of a text replaced by `value`.
+void SetLine(std::string& text, int line, std::string_view value) {
+  std::size_t start = 0;
+  for (int l = 0; l < line; ++l) start = text.find('\n', start) + 1;
+  text.replace(start, text.find('\n', start) - start, value);
+}
+
 TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
-  const Study study = test::FabricatedStudy(1, 2);
+  test::TempDir written;
+  test::WriteFabricatedStudy(written.Path(), 1, 2);
   struct Row {
     const char* Shows;
     std::string_view File;
     std::function<void(std::string&)> Change;
+    ReadProblem Problem = ReadProblem::BadStudy;
   };
   const Row rows[] = {
       {"a success rate that is no count of runs x 0.01", EXECUTIONS_FILE,
@@ -246,6 +344,9 @@ TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
        [](std::string& text) { SetField(text, 2, 0, "0"); }},
       {"a seed with a leading zero", EXECUTIONS_FILE,
        [](std::string& text) { SetField(text, 1, 0, "01"); }},
+      {"a line past the committed length", EXECUTIONS_FILE,
+       [](std::string& text) { text += "3,0.5\n"; }},
+      {"the last line cut", EXECUTIONS_FILE, [](std::string& text) { text.pop_back(); }},
       {"a run missing", RUNS_FILE,
        [](std::string& text) { text.erase(text.rfind('\n', text.size() - 2) + 1); }},
       {"a chromosome that is not 27 terminal symbols", RUNS_FILE,
@@ -257,6 +358,19 @@ TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
          for (int line = 1; line < static_cast<int>(lines.size()); ++line) {
            if (!lines[line].ends_with(",,")) {
              for (int f = 2; f <= 4; ++f) SetField(text, line, f, "");
+             return;
+           }
+         }
+       }},
+      {"a first success moved to another generation", RUNS_FILE,
+       [](std::string& text) {
+         const auto lines = test::SplitLines(text);
+         for (int line = 1; line < static_cast<int>(lines.size()); ++line) {
+           if (!lines[line].ends_with(",,")) {
+             const std::string& shown = lines[line];
+             const std::size_t start = shown.find(',', shown.find(',') + 1) + 1;
+             const std::string generation = shown.substr(start, shown.find(',', start) - start);
+             SetField(text, line, 2, generation == "0" ? "1" : "0");
              return;
            }
          }
@@ -280,6 +394,11 @@ TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
        [](std::string& text) { SetField(text, 1, 4, "1"); }},
       {"a mean changed, its sums kept", GENERATIONS_FILE,
        [](std::string& text) { SetField(text, 1, 3, "1.5"); }},
+      {"a sum and its mean changed together", GENERATIONS_FILE,
+       [](std::string& text) {
+         SetField(text, 1, 4, "200");
+         SetField(text, 1, 2, "1");
+       }},
       {"the sums missing, as an older version wrote the file", GENERATIONS_FILE,
        [](std::string& text) {
          std::string older;
@@ -292,18 +411,40 @@ TEST(StudyFiles, WhatNoStudyWritesIsRefused) {
        [](std::string& text) { SetField(text, 2, 1, "201"); }},
       {"more runs in a generation than in the one before", GENERATIONS_FILE,
        [](std::string& text) { SetField(text, 400, 1, "200"); }},
+      {"an effort that is not the totals'", EFFORT_FILE,
+       [](std::string& text) { SetField(text, 1, 1, "0.5"); }},
+      {"a summary edited", SUMMARY_FILE, [](std::string& text) { text += "note\n"; }},
+      {"a checkpoint still running", STATE_FILE,
+       [](std::string& text) { SetLine(text, 1, "status: running"); }, ReadProblem::Unfinished},
+      {"a checkpoint that counts a true multiplexer fewer", STATE_FILE,
+       [](std::string& text) {
+         const auto lines = test::SplitLines(text);
+         const std::string count = lines[11].substr(lines[11].find(": ") + 2);
+         SetLine(text, 11, "true multiplexers: " + std::to_string(std::stoll(count) - 1));
+       }},
+      {"a checkpoint with a committed length a line short", STATE_FILE,
+       [](std::string& text) { SetLine(text, 5, "executions.csv bytes: 25"); }},
+      {"a checkpoint whose own text is cut", STATE_FILE,
+       [](std::string& text) { text.erase(text.rfind("end")); }},
   };
   for (const Row& row : rows) {
     test::TempDir folder;
-    std::string error;
-    ASSERT_TRUE(WriteStudy(folder.Path(), study, error)) << error;
+    std::filesystem::copy(written.Path(), folder.Path());
     const auto path = folder.Path() / row.File;
     std::string bytes = test::ReadFileBytes(path);
     row.Change(bytes);
     ASSERT_TRUE(bytes != test::ReadFileBytes(path)) << row.Shows << ": nothing changed";
     test::WriteFileBytes(path, bytes);
-    EXPECT_FALSE(ReadStudy(folder.Path(), error)) << row.Shows;
-    EXPECT_NE(error.find(path.string()), std::string::npos) << row.Shows << ": " << error;
+    ReadProblem problem = ReadProblem::NoStudy;
+    std::string error;
+    EXPECT_FALSE(ReadFinishedStudy(folder.Path(), problem, error)) << row.Shows;
+    EXPECT_EQ(problem, row.Problem) << row.Shows;
+    // The caller names the folder of an unfinished study; every other
+    // message names the file at fault.
+    if (row.Problem == ReadProblem::BadStudy) {
+      EXPECT_NE(error.find(folder.Path().string()), std::string::npos)
+          << row.Shows << ": " << error;
+    }
   }
 }
 

@@ -1,0 +1,120 @@
+// Studies stopped and continued, as a user or a batch system stops them:
+// Ctrl-C, SIGTERM, Ctrl-C twice and SIGKILL, each after a checkpoint, then
+// --resume, must give exactly the files of a study never stopped; and a
+// study of every seed there is starts, commits and stops like any other.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_files.h"
+#include "study/file_names.h"
+#include "study/progress.h"
+#include "study/study_state.h"
+#include "support/files.h"
+#include "support/run_program.h"
+
+namespace mux11 {
+namespace {
+
+std::optional<StudyState> StateOf(const std::filesystem::path& folder) {
+  std::string error;
+  return ParseState(test::ReadFileBytes(folder / STATE_FILE), error);
+}
+
+// Three seeds, one job, a checkpoint after every execution: the stop comes
+// while the second execution runs, and the study is about three seconds.
+constexpr const char* SEEDS = "1-3";
+
+struct StopRow {
+  const char* Shows;
+  std::vector<int> Signals;  // sent one after the other
+  int Status;                // the status the stopped study ends with
+  std::string ErrHas;        // "" for nothing in particular
+};
+
+// Rows are named by what they show, in test listings and failures alike.
+void PrintTo(const StopRow& row, std::ostream* out) {
+  *out << row.Shows;
+}
+
+class StoppedStudy : public testing::TestWithParam<StopRow> {};
+
+TEST_P(StoppedStudy, ResumedIsTheStudyNeverStopped) {
+  const StopRow& row = GetParam();
+  test::TempDir folder;
+  const auto reference = folder.Path() / "reference";
+  const auto whole = test::RunStudy({"--seeds", SEEDS, "--jobs", "2", "--out", reference.string()});
+  ASSERT_EQ(whole.Status, 0) << whole.Err;
+
+  const auto out = folder.Path() / "stopped";
+  test::StartedProgram started = test::StartStudy(
+      {"--seeds", SEEDS, "--jobs", "1", "--checkpoint-seconds", "0", "--out", out.string()});
+  const bool checkpointed = test::WaitForCheckpoint(out, 1);
+  for (std::size_t k = 0; k < row.Signals.size(); ++k) {
+    // A second signal must find the first one taken, not pending with it.
+    if (k > 0) {
+      EXPECT_TRUE(test::WaitForError(started, "stopping:"));
+    }
+    kill(started.Pid, row.Signals[k]);
+  }
+  const test::ProgramResult stopped = test::FinishProgram(started);
+  ASSERT_TRUE(checkpointed) << "no checkpoint with an execution";
+  EXPECT_EQ(stopped.Status, row.Status) << stopped.Err;
+  EXPECT_NE(stopped.Err.find(row.ErrHas), std::string::npos) << stopped.Err;
+
+  // Stopped, the folder holds a valid running study of the executions done.
+  const auto state = StateOf(out);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->Status, StudyStatus::Running);
+  EXPECT_GE(state->Done.Executions, 1);
+  EXPECT_LT(state->Done.Executions, 3);
+  if (row.Signals.size() == 1 && row.Signals[0] != SIGKILL) {
+    // The last line names what is done and the exact command that goes on.
+    EXPECT_EQ(test::SplitLines(stopped.Err).back(),
+              "mux11-study: " + row.ErrHas + std::to_string(state->Done.Executions) +
+                  " of 3 executions are done and written in " + out.string() +
+                  "; continue with: " + ResumeCommand(out.string()));
+  }
+
+  const auto resumed = test::RunStudy({"--resume", out.string()});
+  EXPECT_EQ(resumed.Status, 0) << resumed.Err;
+  test::ExpectSameStudy(reference, out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StoppedStudy,
+    testing::Values(StopRow{"Ctrl_C", {SIGINT}, 130, "stopped by SIGINT: "},
+                    StopRow{"SIGTERM", {SIGTERM}, 143, "stopped by SIGTERM: "},
+                    StopRow{"Ctrl_C_twice", {SIGINT, SIGINT}, 130, "stopped at once"},
+                    StopRow{"SIGKILL", {SIGKILL}, 128 + SIGKILL, ""}),
+    [](const testing::TestParamInfo<StopRow>& info) { return std::string(info.param.Shows); });
+
+// 4294967296 seeds: nothing is sized by their number, so the study starts
+// at once, commits its first checkpoint, and stops as any other.
+TEST(StudyInterruption, EverySeedThereIsStartsAndStops) {
+  test::TempDir folder;
+  const auto out = folder.Path() / "all";
+  test::StartedProgram started =
+      test::StartStudy({"--seeds", "0-4294967295", "--jobs", "1", "--out", out.string()});
+  const bool checkpointed = test::WaitForCheckpoint(out, 0);
+  kill(started.Pid, SIGINT);
+  const test::ProgramResult stopped = test::FinishProgram(started);
+  ASSERT_TRUE(checkpointed) << stopped.Err;
+  EXPECT_EQ(stopped.Status, 130) << stopped.Err;
+  const auto state = StateOf(out);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->Status, StudyStatus::Running);
+  EXPECT_EQ(state->Seeds, (std::vector<SeedRange>{{0, 4294967295u}}));
+  const std::string done = std::to_string(state->Done.Executions);
+  EXPECT_TRUE(test::SplitLines(stopped.Err).back() ==
+              "mux11-study: stopped by SIGINT: " + done +
+                  " of 4294967296 executions are done and written in " + out.string() +
+                  "; continue with: mux11-study --resume " + out.string())
+      << stopped.Err;
+}
+
+}  // namespace
+}  // namespace mux11

@@ -1,0 +1,41 @@
+// What the study program tells its user: progress lines and the command
+// that continues a study, pasted into a shell as it is.
+#include "study/progress.h"
+
+#include <gtest/gtest.h>
+
+namespace mux11 {
+namespace {
+
+TEST(StudyProgress, LinesSayWhereTheStudyIs) {
+  using std::chrono::seconds;
+  EXPECT_EQ(ProgressLine({37, 100, 37, seconds(62)}),
+            "mux11-study: 37 of 100 executions done, elapsed 1:02, remaining 1:45\n");
+  // Resumed: the 50 done before took no time here; 10 in 20 s leave 80 s.
+  EXPECT_EQ(ProgressLine({60, 100, 10, seconds(20)}),
+            "mux11-study: 60 of 100 executions done, elapsed 0:20, remaining 1:20\n");
+  EXPECT_EQ(ProgressLine({0, 4294967296, 0, seconds(3)}),
+            "mux11-study: 0 of 4294967296 executions done, elapsed 0:03, remaining ?\n");
+  EXPECT_EQ(ProgressBar({10, 100, 10, seconds(3725)}),
+            "\r[###---------------------------] 10/100  elapsed 1:02:05  remaining 9:18:45    ");
+}
+
+TEST(StudyProgress, TheResumeCommandPastesAsItIs) {
+  struct Row {
+    const char* Folder;
+    const char* Command;
+  };
+  const Row rows[] = {
+      {"study-1000", "mux11-study --resume study-1000"},
+      {"/tmp/a_b.c/d,e+f:g@h%i", "mux11-study --resume /tmp/a_b.c/d,e+f:g@h%i"},
+      {"my study", "mux11-study --resume 'my study'"},
+      {"it's", "mux11-study --resume 'it'\\''s'"},
+      {"$HOME/*", "mux11-study --resume '$HOME/*'"},
+      {"-x", "mux11-study --resume ./-x"},
+      {"", "mux11-study --resume ''"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(ResumeCommand(row.Folder), row.Command) << row.Folder;
+}
+
+}  // namespace
+}  // namespace mux11
