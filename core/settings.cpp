@@ -140,6 +140,81 @@ std::vector<SettingText> ChangedSettings(const Settings& settings) {
   return changed;
 }
 
+namespace {
+
+std::optional<int> DecimalNumber(std::string_view text) noexcept {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int number = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + (digit - '0');
+  }
+  return number;
+}
+
+Rate WithoutTrailingZeros(Rate rate) noexcept {
+  while (rate.Digits > 0 && rate.Units % 10 == 0) {
+    rate.Units /= 10;
+    --rate.Digits;
+  }
+  return rate;
+}
+
+}  // namespace
+
+bool ApplySetting(Settings& settings, std::string_view name, std::string_view value) {
+  const struct {
+    std::string_view Name;
+    int* Target;
+  } wholes[] = {{RUNS_NAME, &settings.Runs},
+                {GENERATIONS_NAME, &settings.Generations},
+                {POPULATION_NAME, &settings.Population},
+                {ADDRESS_BITS_NAME, &settings.AddressBits},
+                {CASES_PER_ADDRESS_NAME, &settings.CasesPerAddress}};
+  for (const auto& whole : wholes) {
+    if (name != whole.Name) continue;
+    const auto number = DecimalNumber(value);
+    if (number) *whole.Target = *number;
+    return number.has_value();
+  }
+  if (name == LEVELS_NAME || name == WHEEL_SLOTS_NAME) {
+    const auto number = DecimalNumber(value);
+    if (number) (name == LEVELS_NAME ? settings.Levels : settings.WheelSlots) = *number;
+    return number.has_value();
+  }
+  const struct {
+    std::string_view Name;
+    Rate* Target;
+  } rates[] = {{MUTATION_RATE_NAME, &settings.MutationRate},
+               {TRANSPOSITION_RATE_NAME, &settings.TranspositionRate},
+               {ONE_POINT_RATE_NAME, &settings.OnePointRate},
+               {GENE_RECOMBINATION_RATE_NAME, &settings.GeneRecombinationRate}};
+  for (const auto& rate : rates) {
+    if (name != rate.Name) continue;
+    const auto parsed = ParseRate(value);
+    if (parsed) *rate.Target = *parsed;
+    return parsed.has_value();
+  }
+  if (name == DRAWS_NAME) {
+    const auto mode = ParseDrawMode(value);
+    if (mode) settings.Draws = *mode;
+    return mode.has_value();
+  }
+  return false;
+}
+
+Settings NormalizedSettings(const Settings& settings) {
+  Settings normalized;
+  for (const SettingText& changed : ChangedSettings(settings)) {
+    static_cast<void>(ApplySetting(normalized, changed.Name, changed.Value));
+  }
+  for (Rate* rate : {&normalized.MutationRate, &normalized.TranspositionRate,
+                     &normalized.OnePointRate, &normalized.GeneRecombinationRate}) {
+    *rate = WithoutTrailingZeros(*rate);
+  }
+  return normalized;
+}
+
 std::string SettingsFileText(const Settings& settings) {
   std::string text =
       "# Settings of the multiplexer experiment; --config FILE reads them, and options "

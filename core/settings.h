@@ -94,6 +94,17 @@ struct SettingText {
 // These options, given alone, run the same experiment.
 [[nodiscard]] std::vector<SettingText> ChangedSettings(const Settings& settings);
 
+// Sets the setting `name` (as its option is named, without "--") from
+// `value` written as a user writes it: decimal digits, a rate, exact or
+// uniform. False when the name is no setting or the value not of its form;
+// ranges and combinations are SettingsProblem's to check.
+[[nodiscard]] bool ApplySetting(Settings& settings, std::string_view name, std::string_view value);
+
+// The same experiment's settings in one form: ChangedSettings applied to the
+// defaults, rates without trailing zeros. Two settings run the same
+// experiment exactly when their normalized forms are equal.
+[[nodiscard]] Settings NormalizedSettings(const Settings& settings);
+
 // A settings file holding every setting, one "name = value" line each after
 // a comment line; levels and wheel slots that follow another setting stand
 // in comment lines, so that the file reads back (--config) to exactly

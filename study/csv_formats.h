@@ -22,20 +22,24 @@ inline constexpr std::string_view GENERATIONS_HEADER =
 inline constexpr std::string_view EFFORT_HEADER =
     "generation,success_probability,individuals_to_process\n";
 
-// The success rate as the results file prints it: "%g" of count x 0.01.
-[[nodiscard]] std::string SuccessRateText(int successCount);
+// The success rate as the results file prints it: "%g" of count x the
+// success-rate factor (0.01 for 100 runs).
+[[nodiscard]] std::string SuccessRateText(int successCount, double successRateFactor);
 
-// One execution's line of executions.csv and its 100 lines of runs.csv.
-void AppendExecutionRow(const ExecutionOutcome& execution, std::string& text);
+// One execution's line of executions.csv and its lines of runs.csv, one per
+// run.
+void AppendExecutionRow(const ExecutionOutcome& execution, double successRateFactor,
+                        std::string& text);
 void AppendRunRows(const ExecutionOutcome& execution, std::string& text);
 // Run `run` of seed `seed`: one of those lines.
 void AppendRunRow(std::uint32_t seed, int run, const RunOutcome& outcome, std::string& text);
 
 // Generation g's line of generations.csv.
-void AppendGenerationRow(int generation, const GenerationTotals& totals, std::string& text);
+void AppendGenerationRow(int generation, const GenerationTotals& totals, int population,
+                         std::string& text);
 
 // The whole of generations.csv and effort.csv, from the totals alone.
-[[nodiscard]] std::string GenerationsCsv(const GenerationTable& generations);
-[[nodiscard]] std::string EffortCsv(const StudyTotals& totals);
+[[nodiscard]] std::string GenerationsCsv(const GenerationTable& generations, int population);
+[[nodiscard]] std::string EffortCsv(const StudyTotals& totals, const Dimensions& size);
 
 }  // namespace mux11

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -17,9 +18,10 @@
 
 namespace mux11 {
 
-std::string FigureScript(const StudyTotals& totals, std::string_view output) {
-  const std::int64_t runs = RunCount(totals);
-  const auto effort = ComputationalEffort(CumulativeSuccesses(totals), runs);
+std::string FigureScript(const StudyTotals& totals, const Dimensions& size,
+                         std::string_view output) {
+  const std::int64_t runs = RunCount(totals, size.Runs);
+  const auto effort = ComputationalEffort(CumulativeSuccesses(totals), runs, size.Population);
   std::string script =
       "# Draws effort.png from effort.csv and generations.csv: run `gnuplot effort.gp`\n"
       "# in this folder to draw it again, restyled as you like.\n"
@@ -37,7 +39,9 @@ std::string FigureScript(const StudyTotals& totals, std::string_view output) {
       "set lmargin 12\n"
       "set rmargin 14\n"
       "set xlabel 'generation'\n"
-      "set xrange [0:399]\n"
+      "set xrange [0:" +
+      std::to_string(std::max(1, size.Generations - 1)) +
+      "]\n"
       "set grid xtics ytics\n"
       "\n"
       "set title 'Success probability P(i) and individuals to process I(i)'\n"
@@ -80,8 +84,12 @@ std::string FigureScript(const StudyTotals& totals, std::string_view output) {
       "unset y2label\n"
       "set title 'Mean best and mean average fitness of the runs that reached each generation'\n"
       "set ylabel 'fitness'\n"
-      "set yrange [0:1600]\n"
-      "set ytics 200 mirror\n"
+      "set yrange [0:" +
+      std::to_string(size.MaxFitness) +
+      "]\n"
+      "set ytics " +
+      std::to_string(size.MaxFitness / 8) +
+      " mirror\n"
       "set key right bottom\n"
       "plot 'generations.csv' skip 1 using 1:3 with lines linewidth 2 title 'mean best', \\\n"
       "     '' skip 1 using 1:4 with lines linewidth 2 title 'mean average'\n"
@@ -152,7 +160,7 @@ bool RunGnuplot(const std::filesystem::path& folder, const std::string& figure,
 }  // namespace
 
 bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
-                std::string& error) {
+                const Dimensions& size, std::string& error) {
   OpenFolder place;
   int reason = 0;
   if (!OpenFolderAt(folder, place, reason)) {
@@ -168,7 +176,7 @@ bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
   };
   // The drawing script is thrown away after use; a crash may leave it, and
   // it harms nothing.
-  if (!ReplaceFile(place, DRAWING_SCRIPT, FigureScript(totals, temporary), error)) return false;
+  if (!ReplaceFile(place, DRAWING_SCRIPT, FigureScript(totals, size, temporary), error)) return false;
   bool drawn = RunGnuplot(folder, figure, error);
   if (drawn) {
     std::ifstream file(folder / temporary, std::ios::binary);

@@ -14,14 +14,15 @@ namespace mux11 {
 // The script, meant to run in the study's folder, drawing into `output`:
 // `gnuplot effort.gp` there draws the figure again, so the figure can be
 // restyled by editing it.
-[[nodiscard]] std::string FigureScript(const StudyTotals& totals, std::string_view output);
+[[nodiscard]] std::string FigureScript(const StudyTotals& totals, const Dimensions& size,
+                                       std::string_view output);
 
 // Draws effort.png in `folder` from the study's files: gnuplot draws it under
 // a temporary name, and it is renamed effort.png only when gnuplot ended well
 // and the PNG ends with its closing chunk. False, with `error` set, when
 // gnuplot cannot be started or fails, or leaves a cut figure.
 [[nodiscard]] bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
-                              std::string& error);
+                              const Dimensions& size, std::string& error);
 
 // True when `bytes` start with the PNG signature and end with the IEND
 // chunk: what a cut file never does.

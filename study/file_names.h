@@ -15,5 +15,7 @@ inline constexpr std::string_view FIGURE_SCRIPT_FILE = "effort.gp";
 inline constexpr std::string_view FIGURE_FILE = "effort.png";
 // The checkpoint: settings, committed lengths and running totals.
 inline constexpr std::string_view STATE_FILE = "study.state";
+// Every setting of the experiment, in the form --config reads.
+inline constexpr std::string_view SETTINGS_FILE = "settings.toml";
 
 }  // namespace mux11

@@ -64,9 +64,11 @@ int Refusal(mux11::FolderProblem problem, const std::string& message) {
   return mux11::ReportUsageError(PROGRAM, message);
 }
 
-int DrawTheFigure(const std::filesystem::path& folder, const mux11::StudyTotals& totals) {
+int DrawTheFigure(const std::filesystem::path& folder, const mux11::StudyState& state) {
   std::string error;
-  if (mux11::DrawFigure(folder, totals, error)) return mux11::EXIT_COMPLETED;
+  if (mux11::DrawFigure(folder, state.Done, mux11::DimensionsOf(state.Experiment), error)) {
+    return mux11::EXIT_COMPLETED;
+  }
   return Failure(error +
                  "; the study is finished and its CSV files and summary are written, "
                  "and `gnuplot effort.gp` in the folder draws the figure");
@@ -120,8 +122,9 @@ int RunStudy(mux11::StudyFolder& folder, const std::string& name,
     }
     ShowProgress(display, done);
   };
-  const mux11::ExecuteSeed execute = [kernels](std::uint32_t seed) {
-    return mux11::RunOneExecution(seed, kernels);
+  const mux11::Settings experiment = folder.State.Experiment;
+  const mux11::ExecuteSeed execute = [experiment, kernels](std::uint32_t seed) {
+    return mux11::RunOneExecution(experiment, seed, kernels);
   };
   std::string error;
   const mux11::RunEnd end =
@@ -138,7 +141,7 @@ int RunStudy(mux11::StudyFolder& folder, const std::string& name,
   switch (end) {
     case mux11::RunEnd::Finished:
       std::cerr << std::flush;
-      return DrawTheFigure(name, folder.State.Done);
+      return DrawTheFigure(name, folder.State);
     case mux11::RunEnd::Stopped: {
       const int signal = stopSignal.load();
       std::cerr << PROGRAM << ": stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ": "
@@ -175,7 +178,8 @@ int Main(int argc, char** argv) {
   auto folder = invocation.Task == mux11::StudyTask::Resume
                     ? mux11::ResumeStudyFolder(invocation.Folder, problem, error)
                     : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds},
-                                               mux11::StudyStatus::Running, problem, error);
+                                               invocation.Experiment, mux11::StudyStatus::Running,
+                                               problem, error);
   if (!folder) return Refusal(problem, error);
   const unsigned cores = std::thread::hardware_concurrency();
   mux11::RunSettings settings;

@@ -2,6 +2,7 @@
 #include "study/merge.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "study/study_reading.h"
@@ -15,9 +16,32 @@ struct Piece {
   std::size_t Folder;
 };
 
+// The lines of the settings file, each a setting.
+std::vector<std::string> SettingsFileLines(const Settings& settings) {
+  std::vector<std::string> lines;
+  const std::string text = SettingsFileText(settings);
+  std::size_t start = text.find('\n') + 1;  // after the comment that opens it
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The first setting, in the order of the options, on which two differ.
+std::string SettingsDifference(const Settings& first, const Settings& second) {
+  const std::vector<std::string> a = SettingsFileLines(first);
+  const std::vector<std::string> b = SettingsFileLines(second);
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+    if (a[k] != b[k]) return a[k] + " in the one, " + b[k] + " in the other";
+  }
+  return "they differ";
+}
+
 }  // namespace
 
-std::optional<StudyTotals> MergeStudyFolders(std::span<const std::string> folders,
+std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders,
                                              const std::filesystem::path& out,
                                              FolderProblem& problem, std::string& error) {
   std::vector<StudyState> parts;
@@ -34,6 +58,14 @@ std::optional<StudyTotals> MergeStudyFolders(std::span<const std::string> folder
     }
     parts.push_back(std::move(*part));
   }
+  // Studies of different experiments would add up to no experiment at all.
+  for (std::size_t p = 1; p < parts.size(); ++p) {
+    if (parts[p].Experiment == parts[0].Experiment) continue;
+    problem = FolderProblem::Refused;
+    error = folders[0] + " and " + folders[p] + " are studies of different settings: " +
+            SettingsDifference(parts[0].Experiment, parts[p].Experiment);
+    return std::nullopt;
+  }
   std::vector<StudyTotals> totals;
   for (const StudyState& part : parts) totals.push_back(part.Done);
   auto merged = MergeTotals(totals, folders, error);
@@ -42,7 +74,9 @@ std::optional<StudyTotals> MergeStudyFolders(std::span<const std::string> folder
     return std::nullopt;
   }
   totals.clear();
-  auto folder = CreateStudyFolder(out, merged->Seeds, StudyStatus::Merging, problem, error);
+  const Settings experiment = parts.empty() ? Settings{} : parts[0].Experiment;
+  auto folder =
+      CreateStudyFolder(out, merged->Seeds, experiment, StudyStatus::Merging, problem, error);
   if (!folder) return std::nullopt;
 
   /*
@@ -60,7 +94,7 @@ std::optional<StudyTotals> MergeStudyFolders(std::span<const std::string> folder
   std::sort(pieces.begin(), pieces.end(),
             [](const Piece& x, const Piece& y) { return x.Seeds.First < y.Seeds.First; });
   std::vector<std::optional<CommittedRows>> readers(parts.size());
-  StudyTotals streamed;
+  StudyTotals streamed = EmptyTotals(DimensionsOf(experiment));
   ExecutionOutcome execution;
   problem = FolderProblem::Failed;
   for (const Piece& piece : pieces) {
@@ -92,7 +126,7 @@ std::optional<StudyTotals> MergeStudyFolders(std::span<const std::string> folder
   }
   folder->State.Done = std::move(*merged);
   if (!FinishStudyFolder(*folder, error)) return std::nullopt;
-  return folder->State.Done;
+  return folder->State;
 }
 
 }  // namespace mux11

@@ -18,7 +18,7 @@ namespace mux11 {
 // merge takes does not grow with the seeds. The merged totals, for the
 // figure; empty, with `problem` and `error` set, when a folder is refused or
 // a file cannot be written.
-[[nodiscard]] std::optional<StudyTotals> MergeStudyFolders(std::span<const std::string> folders,
+[[nodiscard]] std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders,
                                                            const std::filesystem::path& out,
                                                            FolderProblem& problem,
                                                            std::string& error);

@@ -2,23 +2,22 @@
 #include "study/one_execution.h"
 
 #include <new>
+#include <utility>
 
 #include "driver/unattended.h"
 
 namespace mux11 {
 
-std::optional<ExecutionResult> RunOneExecution(std::uint32_t seed,
+std::optional<ExecutionResult> RunOneExecution(const Settings& settings, std::uint32_t seed,
                                                InstructionSet kernels) noexcept {
   try {
-    std::optional<ExecutionResult> result(std::in_place);
-    ExecutionCollector collector;
-    const auto successes = RunUnattended(Settings{}, seed, kernels, ObserverOf(collector));
+    const Dimensions size = DimensionsOf(settings);
+    ExecutionCollector collector{size.AddressBits, EmptyResult(size)};
+    const auto successes = RunUnattended(settings, seed, kernels, ObserverOf(collector));
     if (!successes) return std::nullopt;
-    collector.Outcome.Seed = seed;
-    collector.Outcome.SuccessCount = *successes;
-    result->Outcome = collector.Outcome;
-    result->Generations = collector.Generations;
-    return result;
+    collector.Result.Outcome.Seed = seed;
+    collector.Result.Outcome.SuccessCount = *successes;
+    return std::optional<ExecutionResult>(std::move(collector.Result));
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }

@@ -4,14 +4,17 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "driver/settings_options.h"
+
 namespace mux11 {
 namespace {
 
 constexpr const char* DESCRIPTION =
-    "Runs many executions of the 11-input multiplexer experiment, one per seed, each\n"
-    "exactly what `mux11 --seed S` does when every answer is \"go on\", and writes the\n"
-    "study of them into a folder; continues a study that was stopped; or merges\n"
-    "studies made separately into the study of all their seeds.\n";
+    "Runs many executions of the multiplexer experiment, one per seed, each exactly\n"
+    "what `mux11 --seed S` with the same settings does when every answer is \"go on\",\n"
+    "and writes the study of them into a folder; continues a study that was stopped;\n"
+    "or merges studies of the same settings made separately into the study of all\n"
+    "their seeds.\n";
 
 constexpr const char* FOOTER_HEAD =
     "Files of a study's folder:\n"
@@ -22,8 +25,9 @@ constexpr const char* FOOTER_HEAD =
     "  effort.csv       generation,success_probability,individuals_to_process\n"
     "  summary.txt      success rate and Wilson interval, spread over executions,\n"
     "                   true multiplexers, computational effort\n"
-    "  study.state      the checkpoint: the seeds, how far the CSV files are\n"
-    "                   committed, the running totals; running or finished\n"
+    "  study.state      the checkpoint: the seeds, the settings, how far the CSV\n"
+    "                   files are committed, the running totals; running or finished\n"
+    "  settings.toml    every setting of the study, as --config reads them\n"
     "  effort.gp        the gnuplot script that draws effort.png (when finished)\n"
     "  effort.png       P(i) and I(i), mean best and mean average fitness\n"
     "\n"
@@ -33,7 +37,8 @@ constexpr const char* FOOTER_HEAD =
     "the executions since the last checkpoint. Ctrl-C or SIGTERM starts no new\n"
     "execution, writes the folder when the running ones finish, and names the\n"
     "command that continues it; a second one stops at once. A merge takes finished\n"
-    "studies only.\n"
+    "studies only, all of the same settings. --resume and --merge take the settings\n"
+    "recorded in the folders.\n"
     "\n";
 // The environment, as both programs explain it, comes between.
 constexpr const char* FOOTER_TAIL =
@@ -64,9 +69,10 @@ StudyInvocation UsageError(const char* message) {
 
 StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
   CLI::App app{DESCRIPTION, "mux11-study"};
-  app.footer(FOOTER_HEAD + std::string(KERNELS_HELP) + FOOTER_TAIL);
+  app.footer(FOOTER_HEAD + std::string(SETTINGS_HELP) + std::string(KERNELS_HELP) + FOOTER_TAIL);
   AddHelpAndVersion(app);
   StudyInvocation invocation;
+  AddSettingsOptions(app, invocation.Experiment);
   std::string seedsText;
   std::string resumeFolder;
   auto* seedsOption =
@@ -109,11 +115,18 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
           ->type_name("DIR")
           ->excludes(resumeOption);
 
-  const CommandLineEnd end = ParseWith(app, argc, argv);
+  const CommandLineEnd end =
+      SettingsChecked("mux11-study", ParseWith(app, argc, argv), invocation.Experiment);
   if (end.What != Request::Run) {
     invocation.What = end.What;
     invocation.Text = end.Text;
     return invocation;
+  }
+  const bool settingsGiven = !ChangedSettings(invocation.Experiment).empty();
+  if (settingsGiven && (resumeOption->count() > 0 || mergeOption->count() > 0)) {
+    return UsageError(
+        "--resume and --merge take the settings recorded in the folders; give settings with "
+        "--seeds only");
   }
   if (resumeOption->count() > 0) {
     invocation.Task = StudyTask::Resume;

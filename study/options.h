@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "driver/command_line.h"
 #include "study/seed_range.h"
 
@@ -25,6 +26,7 @@ struct StudyInvocation {
   int CheckpointSeconds = 5;              // --checkpoint-seconds, 0 to 5
   std::vector<std::string> MergeFolders;  // --merge
   std::string Folder;                     // --out, or the --resume folder
+  Settings Experiment;                    // the experiment of every seed; checked
 };
 
 // Reads argv[1..argc-1]; throws nothing but std::bad_alloc.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -14,17 +15,29 @@
 
 namespace mux11 {
 
-void AddRun(const RunFacts& facts, ExecutionOutcome& execution, GenerationTable& table) {
-  RunOutcome& run = execution.Runs[facts.RunIndex];
+ExecutionResult EmptyResult(const Dimensions& size) {
+  ExecutionResult result;
+  result.Outcome.Runs.assign(static_cast<std::size_t>(size.Runs), RunOutcome{});
+  result.Generations.assign(static_cast<std::size_t>(size.Generations), GenerationTotals{});
+  return result;
+}
+
+StudyTotals EmptyTotals(const Dimensions& size) {
+  StudyTotals totals;
+  totals.FirstSuccesses.assign(static_cast<std::size_t>(size.Generations), 0);
+  totals.Generations.assign(static_cast<std::size_t>(size.Generations), GenerationTotals{});
+  return totals;
+}
+
+void AddRun(const RunFacts& facts, int addressBits, ExecutionResult& result) {
+  RunOutcome& run = result.Outcome.Runs[facts.RunIndex];
   run.FirstSuccessGeneration = facts.FirstSuccessGeneration;
   if (run.FirstSuccessGeneration != NO_SUCCESS) {
-    const std::string symbols = SymbolsOf(facts.FirstSuccessChromosome, NUM_ADDRESS_BITS);
-    std::copy_n(symbols.begin(), std::min(symbols.size(), run.Chromosome.size()),
-                run.Chromosome.begin());
-    run.TrueMultiplexer = ComputesMultiplexer(facts.FirstSuccessChromosome, NUM_ADDRESS_BITS);
+    run.Chromosome = SymbolsOf(facts.FirstSuccessChromosome, addressBits);
+    run.TrueMultiplexer = ComputesMultiplexer(facts.FirstSuccessChromosome, addressBits);
   }
   for (std::size_t g = 0; g < facts.BestFitness.size(); ++g) {
-    GenerationTotals& totals = table[g];
+    GenerationTotals& totals = result.Generations[g];
     ++totals.Runs;
     totals.BestFitnessSum += facts.BestFitness[g];
     totals.FitnessSum += facts.FitnessSum[g];
@@ -35,7 +48,13 @@ namespace {
 
 Course CollectRun(void* listener, const RunFacts& facts) noexcept {
   auto& collector = *static_cast<ExecutionCollector*>(listener);
-  AddRun(facts, collector.Outcome, collector.Generations);
+  // A run's outcome is a few dozen bytes; memory refused for it ends the
+  // execution, which the study reports as memory that ran out.
+  try {
+    AddRun(facts, collector.AddressBits, collector.Result);
+  } catch (const std::bad_alloc&) {
+    return Course::Stop;
+  }
   return Course::GoOn;
 }
 
@@ -47,7 +66,7 @@ ExperimentObserver ObserverOf(ExecutionCollector& collector) noexcept {
 }
 
 void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept {
-  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+  for (std::size_t g = 0; g < part.size() && g < table.size(); ++g) {
     table[g].Runs += part[g].Runs;
     table[g].BestFitnessSum += part[g].BestFitnessSum;
     table[g].FitnessSum += part[g].FitnessSum;
@@ -93,6 +112,10 @@ std::optional<StudyTotals> MergeTotals(std::span<const StudyTotals> parts,
    * seed in two parts.
    */
   StudyTotals merged;
+  if (!parts.empty()) {
+    merged.FirstSuccesses.assign(parts[0].FirstSuccesses.size(), 0);
+    merged.Generations.assign(parts[0].Generations.size(), GenerationTotals{});
+  }
   std::size_t reaching = 0;  // the piece that reaches furthest so far
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     if (k > 0 && pieces[k].Seeds.First <= pieces[reaching].Seeds.Last) {
@@ -122,19 +145,22 @@ std::optional<StudyTotals> MergeTotals(std::span<const StudyTotals> parts,
     merged.SuccessfulRuns += part.SuccessfulRuns;
     merged.SuccessCountSquares += part.SuccessCountSquares;
     merged.TrueMultiplexers += part.TrueMultiplexers;
-    for (int g = 0; g < NUM_GENERATIONS; ++g) merged.FirstSuccesses[g] += part.FirstSuccesses[g];
+    for (std::size_t g = 0; g < merged.FirstSuccesses.size() && g < part.FirstSuccesses.size();
+         ++g) {
+      merged.FirstSuccesses[g] += part.FirstSuccesses[g];
+    }
     AddTotals(part.Generations, merged.Generations);
   }
   return merged;
 }
 
-std::int64_t RunCount(const StudyTotals& totals) noexcept {
-  return totals.Executions * NUM_RUNS;
+std::int64_t RunCount(const StudyTotals& totals, int runsPerExecution) noexcept {
+  return totals.Executions * runsPerExecution;
 }
 
-std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(const StudyTotals& totals) noexcept {
-  std::array<std::int64_t, NUM_GENERATIONS> successes = totals.FirstSuccesses;
-  for (int g = 1; g < NUM_GENERATIONS; ++g) successes[g] += successes[g - 1];
+std::vector<std::int64_t> CumulativeSuccesses(const StudyTotals& totals) {
+  std::vector<std::int64_t> successes = totals.FirstSuccesses;
+  for (std::size_t g = 1; g < successes.size(); ++g) successes[g] += successes[g - 1];
   return successes;
 }
 
@@ -146,10 +172,10 @@ std::optional<double> MeanBestFitness(const GenerationTotals& totals) noexcept {
   return static_cast<double>(totals.BestFitnessSum) / static_cast<double>(totals.Runs);
 }
 
-std::optional<double> MeanAverageFitness(const GenerationTotals& totals) noexcept {
+std::optional<double> MeanAverageFitness(const GenerationTotals& totals,
+                                         int population) noexcept {
   if (totals.Runs == 0) return std::nullopt;
-  return static_cast<double>(totals.FitnessSum) /
-         static_cast<double>(totals.Runs * POPULATION_SIZE);
+  return static_cast<double>(totals.FitnessSum) / static_cast<double>(totals.Runs * population);
 }
 
 std::optional<std::int64_t> IndependentRunsNeeded(std::int64_t successes,
@@ -176,20 +202,20 @@ std::optional<std::int64_t> IndependentRunsNeeded(std::int64_t successes,
 }
 
 std::optional<std::int64_t> IndividualsToProcess(int generation, std::int64_t successes,
-                                                 std::int64_t runs) noexcept {
+                                                 std::int64_t runs, int population) noexcept {
   const auto independentRuns = IndependentRunsNeeded(successes, runs);
   if (!independentRuns) return std::nullopt;
-  return std::int64_t{POPULATION_SIZE} * (generation + 1) * *independentRuns;
+  return std::int64_t{population} * (generation + 1) * *independentRuns;
 }
 
-std::optional<Effort> ComputationalEffort(
-    std::span<const std::int64_t, NUM_GENERATIONS> cumulativeSuccesses,
-    std::int64_t runs) noexcept {
+std::optional<Effort> ComputationalEffort(std::span<const std::int64_t> cumulativeSuccesses,
+                                          std::int64_t runs, int population) noexcept {
   std::optional<Effort> least;
-  for (int g = 0; g < NUM_GENERATIONS; ++g) {
-    const auto individuals = IndividualsToProcess(g, cumulativeSuccesses[g], runs);
+  for (std::size_t g = 0; g < cumulativeSuccesses.size(); ++g) {
+    const auto individuals =
+        IndividualsToProcess(static_cast<int>(g), cumulativeSuccesses[g], runs, population);
     if (individuals && (!least || *individuals < least->Individuals)) {
-      least = Effort{*individuals, g};
+      least = Effort{*individuals, static_cast<int>(g)};
     }
   }
   return least;

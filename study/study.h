@@ -18,44 +18,45 @@
 
 namespace mux11 {
 
-// A chromosome of the study's problem as its symbols, with no terminator.
-using ChromosomeSymbols = std::array<char, NUM_GENES>;
-
 // One run as runs.csv shows it.
 struct RunOutcome {
-  int FirstSuccessGeneration = NO_SUCCESS;  // first generation whose best scored 1600
-  bool TrueMultiplexer = false;             // that best is right on all 2048 inputs
-  ChromosomeSymbols Chromosome{};           // that best; zero bytes without a success
+  int FirstSuccessGeneration = NO_SUCCESS;  // first generation whose best scored MaxFitness
+  bool TrueMultiplexer = false;             // that best is right on every input pattern
+  std::string Chromosome;                   // that best's symbols; empty without a success
 };
 
 struct ExecutionOutcome {
   std::uint32_t Seed = 0;
-  int SuccessCount = 0;  // as the results file counts it, 0 to 100
-  std::array<RunOutcome, NUM_RUNS> Runs;
+  int SuccessCount = 0;         // as the results file counts it, 0 to Runs
+  std::vector<RunOutcome> Runs;  // one per run of the execution
 };
 
 /*
  * One generation summed over the runs that bred it. Every sum is an integer,
  * so studies of different seeds add up exactly in any order: a merged study
  * has the same sums, and so the same means, as one made in one go. A run's
- * average fitness is its population's fitness sum times 0.004, and that sum
- * is what FitnessSum adds up.
+ * average fitness is its population's fitness sum times 1 / population, and
+ * that sum is what FitnessSum adds up.
  */
 struct GenerationTotals {
   std::int64_t Runs = 0;            // runs that bred this generation
-  std::int64_t BestFitnessSum = 0;  // their generation bests, 0 to 1600 each
-  std::int64_t FitnessSum = 0;      // their populations' fitness, 0 to 400 000 each
+  std::int64_t BestFitnessSum = 0;  // their generation bests, 0 to MaxFitness each
+  std::int64_t FitnessSum = 0;      // their populations' fitness, 0 to Population x MaxFitness
 
   bool operator==(const GenerationTotals&) const = default;
 };
-using GenerationTable = std::array<GenerationTotals, NUM_GENERATIONS>;
+// One entry per generation of the study's settings.
+using GenerationTable = std::vector<GenerationTotals>;
 
 // One execution as the study receives it: its runs, and the sums of its
 // generations, which only the study's totals keep.
 struct ExecutionResult {
   ExecutionOutcome Outcome;
-  GenerationTable Generations{};
+  GenerationTable Generations;
 };
+
+// An empty result sized for `size`: its runs and its generations.
+[[nodiscard]] ExecutionResult EmptyResult(const Dimensions& size);
 
 /*
  * Everything the study's derived files (generations.csv, effort.csv,
@@ -72,21 +73,25 @@ struct StudyTotals {
   std::int64_t SuccessCountSquares = 0;  // their squares summed
   int LowestSuccessCount = 0;            // over the executions; 0 while there is none
   int HighestSuccessCount = 0;
-  std::int64_t TrueMultiplexers = 0;  // first perfect individuals right on all 2048 inputs
-  std::array<std::int64_t, NUM_GENERATIONS> FirstSuccesses{};  // runs first solved at generation i
-  GenerationTable Generations{};
+  std::int64_t TrueMultiplexers = 0;   // first perfect individuals right on every input
+  std::vector<std::int64_t> FirstSuccesses;  // runs first solved at generation i
+  GenerationTable Generations;
 
   bool operator==(const StudyTotals&) const = default;
 };
 
+// Empty totals sized for `size`'s generations.
+[[nodiscard]] StudyTotals EmptyTotals(const Dimensions& size);
+
 // Adds a finished run, as the experiment tells it, to its execution's
-// outcome and to the generation totals.
-void AddRun(const RunFacts& facts, ExecutionOutcome& execution, GenerationTable& table);
+// outcome and to the generation totals; `addressBits` says how its symbols
+// print and which multiplexer it is checked against.
+void AddRun(const RunFacts& facts, int addressBits, ExecutionResult& result);
 
 // What the study keeps of one execution while it runs.
 struct ExecutionCollector {
-  ExecutionOutcome Outcome;
-  GenerationTable Generations{};
+  int AddressBits;
+  ExecutionResult Result;
 };
 // The study's observer: it listens to the ends of runs only.
 [[nodiscard]] ExperimentObserver ObserverOf(ExecutionCollector& collector) noexcept;
@@ -106,16 +111,16 @@ void AddExecution(const ExecutionOutcome& execution, StudyTotals& totals);
                                                      std::span<const std::string> labels,
                                                      std::string& error);
 
-[[nodiscard]] std::int64_t RunCount(const StudyTotals& totals) noexcept;
+[[nodiscard]] std::int64_t RunCount(const StudyTotals& totals, int runsPerExecution) noexcept;
 
 // Entry i: the runs whose first success came at generation i or earlier.
-[[nodiscard]] std::array<std::int64_t, NUM_GENERATIONS> CumulativeSuccesses(
-    const StudyTotals& totals) noexcept;
+[[nodiscard]] std::vector<std::int64_t> CumulativeSuccesses(const StudyTotals& totals);
 
 // The mean of a generation's bests and of its average fitness; empty when no
 // run bred it.
 [[nodiscard]] std::optional<double> MeanBestFitness(const GenerationTotals& totals) noexcept;
-[[nodiscard]] std::optional<double> MeanAverageFitness(const GenerationTotals& totals) noexcept;
+[[nodiscard]] std::optional<double> MeanAverageFitness(const GenerationTotals& totals,
+                                                      int population) noexcept;
 
 // Computational effort. With P = successes / runs the share of runs solved by
 // generation i, R(P) independent runs solve the problem with probability 99 %:
@@ -123,10 +128,11 @@ void AddExecution(const ExecutionOutcome& execution, StudyTotals& totals);
 // when P = 1. Empty while P = 0.
 [[nodiscard]] std::optional<std::int64_t> IndependentRunsNeeded(std::int64_t successes,
                                                                 std::int64_t runs) noexcept;
-// I(i) = 250 x (i + 1) x R(P(i)); empty while P(i) = 0.
+// I(i) = population x (i + 1) x R(P(i)); empty while P(i) = 0.
 [[nodiscard]] std::optional<std::int64_t> IndividualsToProcess(int generation,
                                                                std::int64_t successes,
-                                                               std::int64_t runs) noexcept;
+                                                               std::int64_t runs,
+                                                               int population) noexcept;
 
 struct Effort {
   std::int64_t Individuals;  // E, the least I(i)
@@ -134,7 +140,7 @@ struct Effort {
 };
 // Empty when no run succeeded.
 [[nodiscard]] std::optional<Effort> ComputationalEffort(
-    std::span<const std::int64_t, NUM_GENERATIONS> cumulativeSuccesses, std::int64_t runs) noexcept;
+    std::span<const std::int64_t> cumulativeSuccesses, std::int64_t runs, int population) noexcept;
 
 // The 95 % Wilson score interval of a binomial share.
 struct Interval {

@@ -100,11 +100,14 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
   folder.WriteFailed = true;  // until this checkpoint is committed
   if (!FlushAppended(folder, error)) return false;
   const StudyTotals& done = folder.State.Done;
-  if (!ReplaceFile(folder.Folder, GENERATIONS_FILE, GenerationsCsv(done.Generations), error) ||
-      !ReplaceFile(folder.Folder, EFFORT_FILE, EffortCsv(done), error) ||
-      !ReplaceFile(folder.Folder, SUMMARY_FILE, SummaryText(done), error) ||
+  const Dimensions size = DimensionsOf(folder.State.Experiment);
+  if (!ReplaceFile(folder.Folder, GENERATIONS_FILE, GenerationsCsv(done.Generations, size.Population),
+                   error) ||
+      !ReplaceFile(folder.Folder, EFFORT_FILE, EffortCsv(done, size), error) ||
+      !ReplaceFile(folder.Folder, SUMMARY_FILE, SummaryText(done, size), error) ||
       (folder.State.Status == StudyStatus::Finished &&
-       !ReplaceFile(folder.Folder, FIGURE_SCRIPT_FILE, FigureScript(done, FIGURE_FILE), error)) ||
+       !ReplaceFile(folder.Folder, FIGURE_SCRIPT_FILE, FigureScript(done, size, FIGURE_FILE),
+                    error)) ||
       !ReplaceFile(folder.Folder, STATE_FILE, StateText(folder.State), error)) {
     return false;
   }
@@ -114,7 +117,7 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
 }
 
 std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
-                                             std::vector<SeedRange> seeds, StudyStatus status,
+                                             std::vector<SeedRange> seeds, const Settings& settings, StudyStatus status,
                                              FolderProblem& problem, std::string& error) {
   std::error_code code;
   const auto existing = std::filesystem::status(path, code);
@@ -154,6 +157,15 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
   folder.PendingRuns = RUNS_HEADER;
   folder.State.Status = status;
   folder.State.Seeds = std::move(seeds);
+  folder.State.Experiment = NormalizedSettings(settings);
+  folder.State.Done = EmptyTotals(DimensionsOf(folder.State.Experiment));
+  // The settings as a file --config reads, written once: the state holds
+  // them for the program.
+  if (!ReplaceFile(folder.Folder, SETTINGS_FILE, SettingsFileText(folder.State.Experiment),
+                   error)) {
+    problem = FolderProblem::Failed;
+    return std::nullopt;
+  }
   folder.State.ExecutionsBytes = static_cast<std::int64_t>(EXECUTIONS_HEADER.size());
   folder.State.RunsBytes = static_cast<std::int64_t>(RUNS_HEADER.size());
   if (!CommitCheckpoint(folder, error)) {
@@ -221,7 +233,8 @@ bool AppendExecutionLines(StudyFolder& folder, const ExecutionOutcome& execution
                           std::string& error) {
   const std::size_t executionsBefore = folder.PendingExecutions.size();
   const std::size_t runsBefore = folder.PendingRuns.size();
-  AppendExecutionRow(execution, folder.PendingExecutions);
+  AppendExecutionRow(execution, DimensionsOf(folder.State.Experiment).SuccessRateFactor,
+                     folder.PendingExecutions);
   AppendRunRows(execution, folder.PendingRuns);
   folder.State.ExecutionsBytes +=
       static_cast<std::int64_t>(folder.PendingExecutions.size() - executionsBefore);

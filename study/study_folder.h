@@ -36,10 +36,12 @@ enum class FolderProblem {
 };
 
 // Makes `path`, or takes it when it is an empty folder, for a new study of
-// `seeds`, and commits its first checkpoint, of no execution. `status` is
+// `seeds` under `settings` (written into settings.toml, which --config
+// reads), and commits its first checkpoint, of no execution. `status` is
 // Running for a study that executions will fill, Merging for a merge.
 [[nodiscard]] std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
                                                            std::vector<SeedRange> seeds,
+                                                           const Settings& settings,
                                                            StudyStatus status,
                                                            FolderProblem& problem,
                                                            std::string& error);

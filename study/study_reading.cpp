@@ -92,10 +92,13 @@ bool ParseExecutionLine(const CommittedRows& rows, std::uint32_t seed, Execution
                           ": the seeds must be those done, ascending, each once");
     return false;
   }
-  const long long count = std::llround(rate * NUM_RUNS);
-  if (count < 0 || count > NUM_RUNS || SuccessRateText(static_cast<int>(count)) != fields[1]) {
+  const int runsPerExecution = rows.Size.Runs;
+  const long long count = std::llround(rate * runsPerExecution);
+  if (count < 0 || count > runsPerExecution ||
+      SuccessRateText(static_cast<int>(count), rows.Size.SuccessRateFactor) != fields[1]) {
     error = LineError(rows.ExecutionsPath, rows.ExecutionsLine,
-                      "the success rate is no count of runs times 0.01");
+                      "the success rate is no count of runs times 1 / " +
+                          std::to_string(runsPerExecution));
     return false;
   }
   execution.Seed = seed;
@@ -109,7 +112,7 @@ bool ParseRunLine(const CommittedRows& rows, std::uint32_t seed, int r, RunOutco
   std::int64_t parsedSeed = 0;
   std::int64_t run = 0;
   if (fields.size() != 5 || !ParseWhole(fields[0], UINT32_MAX, parsedSeed) ||
-      !ParseWhole(fields[1], NUM_RUNS - 1, run) || parsedSeed != seed || run != r) {
+      !ParseWhole(fields[1], rows.Size.Runs - 1, run) || parsedSeed != seed || run != r) {
     error = LineError(rows.RunsPath, rows.RunsLine,
                       "expected run " + std::to_string(r) + " of seed " + std::to_string(seed) +
                           " and three more fields");
@@ -119,20 +122,30 @@ bool ParseRunLine(const CommittedRows& rows, std::uint32_t seed, int r, RunOutco
   if (fields[2].empty() && fields[3].empty() && fields[4].empty()) return true;
   std::int64_t generation = 0;
   std::int64_t trueMultiplexer = 0;
-  bool symbolsOk = fields[4].size() == NUM_GENES;
-  for (std::size_t j = 0; symbolsOk && j < fields[4].size(); ++j) {
-    symbolsOk = CodeOfSymbol(fields[4].substr(j, 1), NUM_ADDRESS_BITS) != NO_CODE;
+  // The symbols one after another, or apart where a data input's number has
+  // two digits; the line is checked whole against how it is written below.
+  const int addressBits = rows.Size.AddressBits;
+  int genes = 0;
+  bool symbolsOk = true;
+  for (std::string_view rest = fields[4]; symbolsOk && !rest.empty(); ++genes) {
+    std::size_t length = 1;
+    if (SymbolsApart(addressBits)) {
+      length = std::min(rest.find(' '), rest.size());
+    }
+    symbolsOk = CodeOfSymbol(rest.substr(0, length), addressBits) != NO_CODE;
+    rest.remove_prefix(std::min(rest.size(), length + (SymbolsApart(addressBits) ? 1 : 0)));
   }
-  if (!ParseWhole(fields[2], NUM_GENERATIONS - 1, generation) ||
+  symbolsOk = symbolsOk && genes == rows.Size.Genes;
+  if (!ParseWhole(fields[2], rows.Size.Generations - 1, generation) ||
       !ParseWhole(fields[3], 1, trueMultiplexer) || !symbolsOk) {
     error = LineError(rows.RunsPath, rows.RunsLine,
-                      "expected a generation, 0 or 1, and 27 terminal symbols, or three "
-                      "empty fields");
+                      "expected a generation, 0 or 1, and " + std::to_string(rows.Size.Genes) +
+                          " terminal symbols, or three empty fields");
     return false;
   }
   outcome.FirstSuccessGeneration = static_cast<int>(generation);
   outcome.TrueMultiplexer = trueMultiplexer == 1;
-  std::copy(fields[4].begin(), fields[4].end(), outcome.Chromosome.begin());
+  outcome.Chromosome = std::string(fields[4]);
   return true;
 }
 
@@ -182,6 +195,7 @@ bool OpenCommittedRows(const std::filesystem::path& folder, const StudyState& st
                        CommittedRows& rows, std::string& error) {
   rows.ExecutionsPath = folder / EXECUTIONS_FILE;
   rows.RunsPath = folder / RUNS_FILE;
+  rows.Size = DimensionsOf(state.Experiment);
   return OpenOne(rows.ExecutionsPath, EXECUTIONS_HEADER, state.ExecutionsBytes, exact,
                  rows.Executions, rows.ExecutionsLeft, error) &&
          OpenOne(rows.RunsPath, RUNS_HEADER, state.RunsBytes, exact, rows.Runs, rows.RunsLeft,
@@ -196,13 +210,14 @@ bool ReadExecutionRows(CommittedRows& rows, std::uint32_t seed, ExecutionOutcome
     return false;
   }
   std::string expected;
-  AppendExecutionRow(execution, expected);
+  AppendExecutionRow(execution, rows.Size.SuccessRateFactor, expected);
   if (expected != rows.Line + '\n') {
     error = LineError(rows.ExecutionsPath, rows.ExecutionsLine, "not as mux11-study writes it");
     return false;
   }
   int successes = 0;
-  for (int r = 0; r < NUM_RUNS; ++r) {
+  execution.Runs.resize(static_cast<std::size_t>(rows.Size.Runs));
+  for (int r = 0; r < rows.Size.Runs; ++r) {
     RunOutcome& run = execution.Runs[r];
     if (!NextCommittedLine(rows.Runs, rows.RunsPath, rows.RunsLeft, rows.RunsLine, rows.Line,
                            error) ||
@@ -221,7 +236,7 @@ bool ReadExecutionRows(CommittedRows& rows, std::uint32_t seed, ExecutionOutcome
     error = rows.RunsPath.string() + " shows " + std::to_string(successes) +
             " successful runs for seed " + std::to_string(seed) + ", " +
             rows.ExecutionsPath.string() + " a success rate of " +
-            SuccessRateText(execution.SuccessCount);
+            SuccessRateText(execution.SuccessCount, rows.Size.SuccessRateFactor);
     return false;
   }
   return true;
@@ -243,7 +258,7 @@ bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& s
                         std::string& error) {
   CommittedRows rows;
   if (!OpenCommittedRows(folder, state, exact, rows, error)) return false;
-  StudyTotals read;
+  StudyTotals read = EmptyTotals(rows.Size);
   // Only the rows are checked here; the generations are in no row.
   read.Generations = state.Done.Generations;
   ExecutionOutcome execution;
@@ -266,7 +281,8 @@ bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& s
 }
 
 std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& path,
-                                                  std::int64_t runs, std::string& error) {
+                                                  const Dimensions& size, std::int64_t runs,
+                                                  std::string& error) {
   std::ifstream file(path, std::ios::binary);
   std::string line;
   if (!file || !std::getline(file, line) || line + '\n' != GENERATIONS_HEADER) {
@@ -274,19 +290,19 @@ std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& p
             std::string(GENERATIONS_HEADER.substr(0, GENERATIONS_HEADER.size() - 1));
     return std::nullopt;
   }
-  GenerationTable table{};
-  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+  GenerationTable table(static_cast<std::size_t>(size.Generations));
+  for (int g = 0; g < size.Generations; ++g) {
     const std::int64_t lineNumber = g + 2;
     if (!std::getline(file, line) || file.eof()) {
       error = path.string() + " should hold generations 0 to " +
-              std::to_string(NUM_GENERATIONS - 1) + ", each on a line of its own";
+              std::to_string(size.Generations - 1) + ", each on a line of its own";
       return std::nullopt;
     }
     const auto fields = SplitFields(line);
     GenerationTotals& totals = table[g];
     std::int64_t generation = 0;
     const std::int64_t bred = g == 0 ? runs : table[g - 1].Runs;
-    if (fields.size() != 6 || !ParseWhole(fields[0], NUM_GENERATIONS - 1, generation) ||
+    if (fields.size() != 6 || !ParseWhole(fields[0], size.Generations - 1, generation) ||
         generation != g || !ParseWhole(fields[1], bred, totals.Runs) ||
         (g == 0 && totals.Runs != runs)) {
       error = LineError(path, lineNumber,
@@ -295,8 +311,9 @@ std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& p
                             "than in the generation before), two means and two sums");
       return std::nullopt;
     }
-    if (!ParseWhole(fields[4], totals.Runs * MAX_FITNESS, totals.BestFitnessSum) ||
-        !ParseWhole(fields[5], totals.Runs * POPULATION_SIZE * MAX_FITNESS, totals.FitnessSum)) {
+    if (!ParseWhole(fields[4], totals.Runs * size.MaxFitness, totals.BestFitnessSum) ||
+        !ParseWhole(fields[5], totals.Runs * size.Population * size.MaxFitness,
+                    totals.FitnessSum)) {
       error =
           LineError(path, lineNumber, "the sums must be whole fitness values of the runs counted");
       return std::nullopt;
@@ -304,7 +321,7 @@ std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& p
     // The sums are what a merge adds; the means must be theirs, written as
     // this program writes them, so that no reader is misled by either.
     std::string expected;
-    AppendGenerationRow(g, totals, expected);
+    AppendGenerationRow(g, totals, size.Population, expected);
     if (expected != line + '\n') {
       error = LineError(path, lineNumber,
                         totals.Runs == 0 ? "no run reached this generation, so it has no means"
@@ -314,7 +331,7 @@ std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& p
     }
   }
   if (file.peek() != std::ifstream::traits_type::eof()) {
-    error = path.string() + " goes on after generation " + std::to_string(NUM_GENERATIONS - 1);
+    error = path.string() + " goes on after generation " + std::to_string(size.Generations - 1);
     return std::nullopt;
   }
   return table;
@@ -335,16 +352,17 @@ std::optional<StudyState> ReadFinishedStudy(const std::filesystem::path& folder,
   }
   problem = ReadProblem::BadStudy;
   if (!CheckCommittedRows(folder, *state, true, error)) return std::nullopt;
-  const auto generations =
-      ReadGenerationsCsv(folder / GENERATIONS_FILE, RunCount(state->Done), error);
+  const Dimensions size = DimensionsOf(state->Experiment);
+  const auto generations = ReadGenerationsCsv(folder / GENERATIONS_FILE, size,
+                                              RunCount(state->Done, size.Runs), error);
   if (!generations) return std::nullopt;
   if (*generations != state->Done.Generations) {
     error = (folder / GENERATIONS_FILE).string() + " disagrees with its checkpoint " +
             (folder / STATE_FILE).string();
     return std::nullopt;
   }
-  for (const auto& [name, text] : {std::pair(EFFORT_FILE, EffortCsv(state->Done)),
-                                   std::pair(SUMMARY_FILE, SummaryText(state->Done))}) {
+  for (const auto& [name, text] : {std::pair(EFFORT_FILE, EffortCsv(state->Done, size)),
+                                   std::pair(SUMMARY_FILE, SummaryText(state->Done, size))}) {
     std::string bytes;
     if (!ReadWhole(folder / name, bytes) || bytes != text) {
       error = (folder / name).string() + " is not what the study's totals give";

@@ -39,6 +39,7 @@ struct CommittedRows {
   std::int64_t ExecutionsLine = 1;  // the line last read; the header is line 1
   std::int64_t RunsLine = 1;
   std::string Line;  // the line being read
+  Dimensions Size;   // of the study's settings
 };
 
 // Opens both files of `folder` and reads their headers. With `exact`, each
@@ -62,6 +63,7 @@ struct CommittedRows {
 // The totals generations.csv holds: each line's sums, with its means checked
 // to be theirs.
 [[nodiscard]] std::optional<GenerationTable> ReadGenerationsCsv(const std::filesystem::path& path,
+                                                                const Dimensions& size,
                                                                 std::int64_t runs,
                                                                 std::string& error);
 

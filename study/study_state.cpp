@@ -73,6 +73,7 @@ bool NamedNumber(LineCursor& cursor, std::string_view name, std::int64_t largest
 // executions add up to.
 bool Consistent(const StudyState& state, std::string& error) {
   const StudyTotals& done = state.Done;
+  const Dimensions size = DimensionsOf(state.Experiment);
   const auto inside = [&state](const SeedRange& range) {
     return std::any_of(state.Seeds.begin(), state.Seeds.end(), [&range](const SeedRange& s) {
       return s.First <= range.First && range.Last <= s.Last;
@@ -110,7 +111,7 @@ bool Consistent(const StudyState& state, std::string& error) {
       break;
   }
   const std::int64_t executions = done.Executions;
-  const std::int64_t runs = executions * NUM_RUNS;
+  const std::int64_t runs = executions * size.Runs;
   std::int64_t firstSuccesses = 0;
   for (const std::int64_t count : done.FirstSuccesses) firstSuccesses += count;
   const bool successesFit =
@@ -118,7 +119,7 @@ bool Consistent(const StudyState& state, std::string& error) {
           ? done.SuccessfulRuns == 0 && done.SuccessCountSquares == 0 &&
                 done.LowestSuccessCount == 0 && done.HighestSuccessCount == 0
           : done.LowestSuccessCount <= done.HighestSuccessCount &&
-                done.HighestSuccessCount <= NUM_RUNS &&
+                done.HighestSuccessCount <= size.Runs &&
                 done.LowestSuccessCount * executions <= done.SuccessfulRuns &&
                 done.SuccessfulRuns <= done.HighestSuccessCount * executions &&
                 // Every execution counts its square: no sum of squares is
@@ -131,18 +132,41 @@ bool Consistent(const StudyState& state, std::string& error) {
     error = "its success counts cannot come from " + std::to_string(executions) + " executions";
     return false;
   }
-  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+  for (int g = 0; g < size.Generations; ++g) {
     const GenerationTotals& totals = done.Generations[g];
     const std::int64_t bred = g == 0 ? runs : done.Generations[g - 1].Runs;
     if ((g == 0 ? totals.Runs != runs : totals.Runs > bred) ||
-        totals.BestFitnessSum > totals.Runs * MAX_FITNESS ||
-        totals.FitnessSum > totals.Runs * POPULATION_SIZE * MAX_FITNESS) {
+        totals.BestFitnessSum > totals.Runs * size.MaxFitness ||
+        Wide{totals.FitnessSum} > Wide{totals.Runs} * size.Population * size.MaxFitness) {
       error = "its totals of generation " + std::to_string(g) + " cannot come from " +
               std::to_string(executions) + " executions";
       return false;
     }
   }
   return true;
+}
+
+// "defaults", or the settings that differ as options: "--population 40".
+// The settings are those of a study this program made: anything a user
+// would be refused is refused here too.
+bool ParseSettingsLine(std::string_view line, Settings& settings) {
+  settings = Settings{};
+  if (line == "defaults") return true;
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    if (!line.starts_with(' ')) return false;
+    line.remove_prefix(1);
+    const auto end = line.find(' ');
+    words.push_back(line.substr(0, end));
+    line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+  }
+  if (words.empty() || words.size() % 2 != 0) return false;
+  for (std::size_t k = 0; k < words.size(); k += 2) {
+    if (!words[k].starts_with("--") || !ApplySetting(settings, words[k].substr(2), words[k + 1])) {
+      return false;
+    }
+  }
+  return SettingsProblem(settings).empty() && NormalizedSettings(settings) == settings;
 }
 
 }  // namespace
@@ -153,6 +177,15 @@ std::string StateText(const StudyState& state) {
   text += "\nstatus: ";
   text += StatusName(state.Status);
   text += "\nseeds: " + SeedListText(state.Seeds);
+  text += "\nsettings:";
+  const std::vector<SettingText> changed = ChangedSettings(state.Experiment);
+  if (changed.empty()) text += " defaults";
+  for (const SettingText& setting : changed) {
+    text += " --";
+    text += setting.Name;
+    text += ' ';
+    text += setting.Value;
+  }
   text += "\ndone: " + (done.Seeds.empty() ? std::string("none") : SeedListText(done.Seeds));
   text += '\n';
   AppendLine(text, "executions", done.Executions);
@@ -165,10 +198,10 @@ std::string StateText(const StudyState& state) {
   AppendLine(text, "true multiplexers", done.TrueMultiplexers);
   text += GENERATIONS_LINE;
   text += '\n';
-  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+  for (std::size_t g = 0; g < done.Generations.size(); ++g) {
     const GenerationTotals& totals = done.Generations[g];
     for (const std::int64_t value :
-         {std::int64_t{g}, totals.Runs, totals.BestFitnessSum, totals.FitnessSum}) {
+         {static_cast<std::int64_t>(g), totals.Runs, totals.BestFitnessSum, totals.FitnessSum}) {
       AppendNumber(text, value);
       text += ',';
     }
@@ -207,6 +240,11 @@ std::optional<StudyState> ParseState(std::string_view text, std::string& error) 
     return fail("expected the study's seeds");
   }
   state.Seeds = std::move(*seeds);
+  if (!Named(cursor, "settings", value) || !ParseSettingsLine(value, state.Experiment)) {
+    return fail("expected the study's settings, as options or \"defaults\"");
+  }
+  const Dimensions size = DimensionsOf(state.Experiment);
+  done = EmptyTotals(size);
   if (!Named(cursor, "done", value)) return fail("expected the seeds done");
   if (value != "none") {
     if (!(seeds = ParseSeedList(value))) return fail("expected the seeds done, or none");
@@ -219,8 +257,8 @@ std::optional<StudyState> ParseState(std::string_view text, std::string& error) 
       !NamedNumber(cursor, "runs.csv bytes", LARGEST, state.RunsBytes) ||
       !NamedNumber(cursor, "successful runs", LARGEST, done.SuccessfulRuns) ||
       !NamedNumber(cursor, "success count squares", LARGEST, done.SuccessCountSquares) ||
-      !NamedNumber(cursor, "lowest success count", NUM_RUNS, lowest) ||
-      !NamedNumber(cursor, "highest success count", NUM_RUNS, highest) ||
+      !NamedNumber(cursor, "lowest success count", size.Runs, lowest) ||
+      !NamedNumber(cursor, "highest success count", size.Runs, highest) ||
       !NamedNumber(cursor, "true multiplexers", LARGEST, done.TrueMultiplexers)) {
     return fail("expected a count, as mux11-study writes it");
   }
@@ -233,13 +271,13 @@ std::optional<StudyState> ParseState(std::string_view text, std::string& error) 
   if (!NextLine(cursor, line) || line != GENERATIONS_LINE) {
     return fail("expected \"" + std::string(GENERATIONS_LINE) + "\"");
   }
-  for (int g = 0; g < NUM_GENERATIONS; ++g) {
+  for (int g = 0; g < size.Generations; ++g) {
     GenerationTotals& totals = done.Generations[g];
     std::int64_t generation = -1;
     if (!NextLine(cursor, line))
       return fail("expected the totals of generation " + std::to_string(g));
     const auto fields = SplitFields(line);
-    if (fields.size() != 5 || !ParseWhole(fields[0], NUM_GENERATIONS - 1, generation) ||
+    if (fields.size() != 5 || !ParseWhole(fields[0], size.Generations - 1, generation) ||
         generation != g || !ParseWhole(fields[1], LARGEST, totals.Runs) ||
         !ParseWhole(fields[2], LARGEST, totals.BestFitnessSum) ||
         !ParseWhole(fields[3], LARGEST, totals.FitnessSum) ||

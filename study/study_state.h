@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
 #include "study/seed_range.h"
 #include "study/study.h"
 
@@ -23,7 +24,8 @@ enum class StudyStatus {
 
 struct StudyState {
   StudyStatus Status = StudyStatus::Running;
-  std::vector<SeedRange> Seeds;      // the seeds the study is of: its one setting
+  std::vector<SeedRange> Seeds;      // the seeds the study is of
+  Settings Experiment;               // the experiment each seed runs, normalized
   std::int64_t ExecutionsBytes = 0;  // executions.csv's committed length
   std::int64_t RunsBytes = 0;        // runs.csv's committed length
   StudyTotals Done;                  // the executions up to those lengths

@@ -22,10 +22,10 @@ std::string Printed(const char* format, Parts... parts) {
 
 }  // namespace
 
-std::string SummaryText(const StudyTotals& totals) {
+std::string SummaryText(const StudyTotals& totals, const Dimensions& size) {
   const std::int64_t executions = totals.Executions;
   if (executions == 0) return "executions: 0, none done yet\n";
-  const std::int64_t runs = RunCount(totals);
+  const std::int64_t runs = RunCount(totals, size.Runs);
   const std::int64_t successes = totals.SuccessfulRuns;
   std::string text;
 
@@ -46,7 +46,7 @@ std::string SummaryText(const StudyTotals& totals) {
   const std::int64_t sum = totals.SuccessfulRuns;
   const std::int64_t sumOfSquares = totals.SuccessCountSquares;
   const double mean =
-      static_cast<double>(sum) / static_cast<double>(executions) * SUCCESS_RATE_FACTOR;
+      static_cast<double>(sum) / static_cast<double>(executions) * size.SuccessRateFactor;
   text += "success rate per execution: " + Printed("mean %.4f", mean);
   if (executions > 1) {
     // n x sum of squares reaches 10^23 for billions of executions: the
@@ -54,12 +54,12 @@ std::string SummaryText(const StudyTotals& totals) {
     const Wide numerator = Wide{executions} * sumOfSquares - Wide{sum} * sum;
     const double variance =
         static_cast<double>(numerator) / static_cast<double>(Wide{executions} * (executions - 1));
-    text += Printed(", standard deviation %.4f", std::sqrt(variance) * SUCCESS_RATE_FACTOR);
+    text += Printed(", standard deviation %.4f", std::sqrt(variance) * size.SuccessRateFactor);
   } else {
     text += ", standard deviation undefined for one execution";
   }
-  text += ", lowest " + SuccessRateText(totals.LowestSuccessCount) + ", highest " +
-          SuccessRateText(totals.HighestSuccessCount) + "\n";
+  text += ", lowest " + SuccessRateText(totals.LowestSuccessCount, size.SuccessRateFactor) + ", highest " +
+          SuccessRateText(totals.HighestSuccessCount, size.SuccessRateFactor) + "\n";
 
   text += "true multiplexers among the first perfect individuals of the runs: ";
   if (successes > 0) {
@@ -73,7 +73,7 @@ std::string SummaryText(const StudyTotals& totals) {
 
   const auto cumulative = CumulativeSuccesses(totals);
   text += "computational effort: ";
-  if (const auto effort = ComputationalEffort(cumulative, runs)) {
+  if (const auto effort = ComputationalEffort(cumulative, runs, size.Population)) {
     const std::int64_t solved = cumulative[effort->Generation];
     text += "E = " + std::to_string(effort->Individuals) + " individuals, at generation " +
             std::to_string(effort->Generation) +

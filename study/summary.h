@@ -9,6 +9,6 @@ namespace mux11 {
 
 // From the totals alone. A study with no execution done yet says so in one
 // line.
-[[nodiscard]] std::string SummaryText(const StudyTotals& totals);
+[[nodiscard]] std::string SummaryText(const StudyTotals& totals, const Dimensions& size);
 
 }  // namespace mux11

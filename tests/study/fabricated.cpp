@@ -59,17 +59,17 @@ RunFacts FactsOf(const FabricatedRun& fabricated, int run) {
 
 ExecutionResult FabricatedResult(std::uint32_t seed) {
   const auto records = FabricatedRecords(seed);
-  ExecutionResult result;
+  ExecutionResult result = EmptyResult(DefaultDimensions());
   result.Outcome.Seed = seed;
   for (int r = 0; r < NUM_RUNS; ++r) {
-    AddRun(FactsOf((*records)[r], r), result.Outcome, result.Generations);
+    AddRun(FactsOf((*records)[r], r), NUM_ADDRESS_BITS, result);
     result.Outcome.SuccessCount += (*records)[r].FirstSuccess != NO_SUCCESS ? 1 : 0;
   }
   return result;
 }
 
 StudyTotals FabricatedTotals(std::uint32_t first, std::uint32_t last) {
-  StudyTotals totals;
+  StudyTotals totals = EmptyTotals(DefaultDimensions());
   // A 64-bit counter, so that a study may end at seed 4294967295.
   for (std::int64_t next = first; next <= last; ++next) {
     const ExecutionResult result = FabricatedResult(static_cast<std::uint32_t>(next));
@@ -83,7 +83,7 @@ void WriteFabricatedStudy(const std::filesystem::path& folder, std::uint32_t fir
                           std::uint32_t last) {
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto study = CreateStudyFolder(folder, {{first, last}}, StudyStatus::Running, problem, error);
+  auto study = CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
   ASSERT_TRUE(study) << error;
   for (std::int64_t next = first; next <= last; ++next) {
     ASSERT_TRUE(
@@ -91,7 +91,7 @@ void WriteFabricatedStudy(const std::filesystem::path& folder, std::uint32_t fir
         << error;
   }
   ASSERT_TRUE(FinishStudyFolder(*study, error)) << error;
-  ASSERT_TRUE(DrawFigure(folder, study->State.Done, error)) << error;
+  ASSERT_TRUE(DrawFigure(folder, study->State.Done, DefaultDimensions(), error)) << error;
 }
 
 }  // namespace mux11::test

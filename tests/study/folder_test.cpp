@@ -26,7 +26,7 @@ constexpr SeedRange SEEDS{1, 6};
 StudyFolder Create(const std::filesystem::path& path) {
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto folder = CreateStudyFolder(path, {SEEDS}, StudyStatus::Running, problem, error);
+  auto folder = CreateStudyFolder(path, {SEEDS}, Settings{}, StudyStatus::Running, problem, error);
   if (!folder) ADD_FAILURE() << error;
   return folder ? std::move(*folder) : StudyFolder{};
 }
@@ -61,7 +61,7 @@ void WriteCrashed(const std::filesystem::path& path) {
   std::string runs;
   for (std::uint32_t seed : {4u, 5u}) {
     const ExecutionOutcome outcome = test::FabricatedResult(seed).Outcome;
-    AppendExecutionRow(outcome, executions);
+    AppendExecutionRow(outcome, SUCCESS_RATE_FACTOR, executions);
     AppendRunRows(outcome, runs);
   }
   executions.resize(executions.size() - 3);
@@ -73,7 +73,7 @@ void WriteCrashed(const std::filesystem::path& path) {
   // A checkpoint cut between its renames: generations.csv already of five
   // executions, the state's temporary file half written.
   StudyTotals ahead = test::FabricatedTotals(1, 5);
-  test::WriteFileBytes(path / GENERATIONS_FILE, GenerationsCsv(ahead.Generations));
+  test::WriteFileBytes(path / GENERATIONS_FILE, GenerationsCsv(ahead.Generations, POPULATION_SIZE));
   test::WriteFileBytes(path / TemporaryName(STATE_FILE), "mux11-study state 1\nstat");
   test::WriteFileBytes(path / TemporaryName(SUMMARY_FILE), "");
 }
@@ -90,7 +90,7 @@ TEST(StudyFolderResume, CutsWhatNoCheckpointCommitted) {
   ASSERT_TRUE(resumed) << error;
   EXPECT_EQ(resumed->State.Done.Executions, 3);
   EXPECT_EQ(test::ReadFileBytes(crashed / GENERATIONS_FILE),
-            GenerationsCsv(test::FabricatedTotals(1, 3).Generations))
+            GenerationsCsv(test::FabricatedTotals(1, 3).Generations, POPULATION_SIZE))
       << "the derived files are the checkpoint's again";
   Add(*resumed, 4, 6);
   ASSERT_TRUE(FinishStudyFolder(*resumed, error)) << error;

@@ -23,8 +23,8 @@ inline constexpr std::string_view STUDY_FILES[] = {
 
 // A finished study's folder, sorted by name: nothing more, nothing less.
 inline const std::vector<std::string> FINISHED_LISTING = {
-    "effort.csv",      "effort.gp", "effort.png",  "executions.csv",
-    "generations.csv", "runs.csv",  "study.state", "summary.txt",
+    "effort.csv", "effort.gp",     "effort.png",  "executions.csv", "generations.csv",
+    "runs.csv",   "settings.toml", "study.state", "summary.txt",
 };
 
 // Runs the study program; standard input is empty and no terminal, so no

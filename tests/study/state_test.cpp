@@ -29,11 +29,13 @@ TEST(StudyState, ReadsBackAsWritten) {
   finished.Status = StudyStatus::Finished;
   finished.Seeds = {{1, 4}};
   StudyState merging;
+  merging.Done = EmptyTotals(DefaultDimensions());
   merging.Status = StudyStatus::Merging;
   merging.Seeds = {{1, 3}, {7, 7}, {4294967290u, 4294967295u}};
   merging.ExecutionsBytes = 18;
   merging.RunsBytes = 62;
   StudyState fresh;
+  fresh.Done = EmptyTotals(DefaultDimensions());
   fresh.Seeds = {{0, 4294967295u}};
   fresh.ExecutionsBytes = 18;
   fresh.RunsBytes = 62;
@@ -44,7 +46,8 @@ TEST(StudyState, ReadsBackAsWritten) {
     EXPECT_TRUE(*read == state) << StateText(state);
   }
   EXPECT_TRUE(StateText(fresh).starts_with(
-      "mux11-study state 1\nstatus: running\nseeds: 0-4294967295\ndone: none\nexecutions: 0\n"));
+      "mux11-study state 1\nstatus: running\nseeds: 0-4294967295\nsettings: defaults\ndone: "
+      "none\nexecutions: 0\n"));
 }
 
 // Line `line` (line 0 the first) of a text replaced by `value`.

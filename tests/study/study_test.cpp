@@ -58,7 +58,7 @@ TEST(StudyEffort, IndividualsToProcessOnAHandMadeTable) {
       {"P = 1/100000: 460514.7, so 460515 runs", 399, 1, 100000, std::int64_t{250} * 400 * 460515},
   };
   for (const EffortRow& row : rows) {
-    EXPECT_EQ(IndividualsToProcess(row.Generation, row.Successes, row.Runs), row.Individuals)
+    EXPECT_EQ(IndividualsToProcess(row.Generation, row.Successes, row.Runs, POPULATION_SIZE), row.Individuals)
         << row.Shows;
   }
 }
@@ -67,14 +67,14 @@ TEST(StudyEffort, IsTheLeastIndividualsToProcessAtItsFirstGeneration) {
   // 10 runs: 2 solved at generation 3, 5 more at 10, the rest at 399.
   std::array<std::int64_t, NUM_GENERATIONS> solved{};
   for (int g = 0; g < NUM_GENERATIONS; ++g) solved[g] = g < 3 ? 0 : g < 10 ? 2 : g < 399 ? 7 : 10;
-  const auto effort = ComputationalEffort(solved, 10);
+  const auto effort = ComputationalEffort(solved, 10, POPULATION_SIZE);
   ASSERT_TRUE(effort);
   // I(3) = 250 x 4 x 21 = 21000; I(10) = 250 x 11 x 4 = 11000; I(399) = 100000.
   EXPECT_EQ(effort->Individuals, 11000);
   EXPECT_EQ(effort->Generation, 10);
 
   std::array<std::int64_t, NUM_GENERATIONS> none{};
-  EXPECT_FALSE(ComputationalEffort(none, 10)) << "no success, no effort";
+  EXPECT_FALSE(ComputationalEffort(none, 10, POPULATION_SIZE)) << "no success, no effort";
 }
 
 TEST(StudyWilson, IntervalsFromTables) {
@@ -163,14 +163,14 @@ TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
   extinct.BestFitness = {20};
   extinct.FitnessSum = {4};
 
-  ExecutionOutcome outcome;
-  GenerationTable only{};
-  AddRun(test::FactsOf(late, 0), outcome, only);
-  AddRun(test::FactsOf(extinct, 1), outcome, only);
+  ExecutionResult result = EmptyResult(DefaultDimensions());
+  AddRun(test::FactsOf(late, 0), NUM_ADDRESS_BITS, result);
+  AddRun(test::FactsOf(extinct, 1), NUM_ADDRESS_BITS, result);
+  const ExecutionOutcome& outcome = result.Outcome;
+  const GenerationTable& only = result.Generations;
   EXPECT_EQ(outcome.Runs[0].FirstSuccessGeneration, 250);
   EXPECT_FALSE(outcome.Runs[0].TrueMultiplexer) << "perfect on samples only";
-  EXPECT_EQ(std::string(outcome.Runs[0].Chromosome.begin(), outcome.Runs[0].Chromosome.end()),
-            "aaaaaaaaabbbc88c65bbbc43c21");
+  EXPECT_EQ(outcome.Runs[0].Chromosome, "aaaaaaaaabbbc88c65bbbc43c21");
   EXPECT_EQ(outcome.Runs[1].FirstSuccessGeneration, NO_SUCCESS);
 
   // The other 98 runs bred nothing.
@@ -182,8 +182,8 @@ TEST(StudyExecutions, RunsShowTheirFirstPerfectGenerationAndItsBest) {
 }
 
 TEST(StudyTotals, AddUpToThoseOfTheExecutions) {
-  StudyTotals totals;
-  ExecutionOutcome execution;
+  StudyTotals totals = EmptyTotals(DefaultDimensions());
+  ExecutionOutcome execution = EmptyResult(DefaultDimensions()).Outcome;
   execution.Seed = 7;
   execution.SuccessCount = 2;
   execution.Runs[3].FirstSuccessGeneration = 10;
@@ -192,7 +192,7 @@ TEST(StudyTotals, AddUpToThoseOfTheExecutions) {
   AddExecution(execution, totals);
   execution.Seed = 8;
   execution.SuccessCount = 0;
-  execution.Runs = {};
+  execution.Runs.assign(NUM_RUNS, RunOutcome{});
   AddExecution(execution, totals);
   execution.Seed = 10;
   AddExecution(execution, totals);
@@ -217,15 +217,16 @@ TEST(StudyMerge, OfShardsIsTheWholeStudy) {
   const auto merged = MergeTotals(shards, labels, error);
   ASSERT_TRUE(merged) << error;
   EXPECT_TRUE(*merged == whole);
-  EXPECT_EQ(GenerationsCsv(merged->Generations), GenerationsCsv(whole.Generations));
-  EXPECT_EQ(EffortCsv(*merged), EffortCsv(whole));
-  EXPECT_EQ(SummaryText(*merged), SummaryText(whole));
+  EXPECT_EQ(GenerationsCsv(merged->Generations, POPULATION_SIZE),
+            GenerationsCsv(whole.Generations, POPULATION_SIZE));
+  EXPECT_EQ(EffortCsv(*merged, DefaultDimensions()), EffortCsv(whole, DefaultDimensions()));
+  EXPECT_EQ(SummaryText(*merged, DefaultDimensions()), SummaryText(whole, DefaultDimensions()));
 
   const std::vector<StudyTotals> gap{FabricatedTotals(1, 3), FabricatedTotals(5, 6)};
   const auto apart = MergeTotals(gap, labels, error);
   ASSERT_TRUE(apart) << error;
   EXPECT_EQ(apart->Seeds, (std::vector<SeedRange>{{1, 3}, {5, 6}}));
-  EXPECT_NE(SummaryText(*apart).find("(seeds 1-3, 5-6)"), std::string::npos);
+  EXPECT_NE(SummaryText(*apart, DefaultDimensions()).find("(seeds 1-3, 5-6)"), std::string::npos);
 
   struct Row {
     const char* Shows;
@@ -289,7 +290,7 @@ TEST(StudyFiles, AFinishedStudyReadsBackAsWritten) {
 
   FolderProblem folderProblem = FolderProblem::Failed;
   EXPECT_FALSE(
-      CreateStudyFolder(folder.Path(), {{1, 2}}, StudyStatus::Running, folderProblem, error))
+      CreateStudyFolder(folder.Path(), {{1, 2}}, Settings{}, StudyStatus::Running, folderProblem, error))
       << "files are never overwritten";
   EXPECT_EQ(folderProblem, FolderProblem::Refused);
 }
@@ -298,14 +299,14 @@ TEST(StudyFiles, AStudyWithoutASuccessHasNoEffortButAFigure) {
   test::TempDir folder;
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto study = CreateStudyFolder(folder.Path(), {{1, 1}}, StudyStatus::Running, problem, error);
+  auto study = CreateStudyFolder(folder.Path(), {{1, 1}}, Settings{}, StudyStatus::Running, problem, error);
   ASSERT_TRUE(study) << error;
   ExecutionResult result = test::FabricatedResult(1);
   result.Outcome.SuccessCount = 0;
   for (RunOutcome& run : result.Outcome.Runs) run = RunOutcome{};
   ASSERT_TRUE(AddExecutionToFolder(*study, result, error)) << error;
   ASSERT_TRUE(FinishStudyFolder(*study, error)) << error;
-  ASSERT_TRUE(DrawFigure(folder.Path(), study->State.Done, error)) << error;
+  ASSERT_TRUE(DrawFigure(folder.Path(), study->State.Done, DefaultDimensions(), error)) << error;
   EXPECT_NE(test::ReadFileBytes(folder.Path() / SUMMARY_FILE)
                 .find("computational effort: none, no run found a perfect individual\n"),
             std::string::npos);
