@@ -176,7 +176,8 @@ bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
   };
   // The drawing script is thrown away after use; a crash may leave it, and
   // it harms nothing.
-  if (!ReplaceFile(place, DRAWING_SCRIPT, FigureScript(totals, size, temporary), error)) return false;
+  if (!ReplaceFile(place, DRAWING_SCRIPT, FigureScript(totals, size, temporary), error))
+    return false;
   bool drawn = RunGnuplot(folder, figure, error);
   if (drawn) {
     std::ifstream file(folder / temporary, std::ios::binary);

@@ -175,11 +175,11 @@ int Main(int argc, char** argv) {
   // Caught before the folder is made or taken up: from then on a signal
   // leaves it committed.
   CatchStopSignals();
-  auto folder = invocation.Task == mux11::StudyTask::Resume
-                    ? mux11::ResumeStudyFolder(invocation.Folder, problem, error)
-                    : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds},
-                                               invocation.Experiment, mux11::StudyStatus::Running,
-                                               problem, error);
+  auto folder =
+      invocation.Task == mux11::StudyTask::Resume
+          ? mux11::ResumeStudyFolder(invocation.Folder, problem, error)
+          : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds}, invocation.Experiment,
+                                     mux11::StudyStatus::Running, problem, error);
   if (!folder) return Refusal(problem, error);
   const unsigned cores = std::thread::hardware_concurrency();
   mux11::RunSettings settings;

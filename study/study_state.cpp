@@ -152,13 +152,14 @@ bool Consistent(const StudyState& state, std::string& error) {
 bool ParseSettingsLine(std::string_view line, Settings& settings) {
   settings = Settings{};
   if (line == "defaults") return true;
+  // Words apart by one blank each, none empty.
   std::vector<std::string_view> words;
-  while (!line.empty()) {
-    if (!line.starts_with(' ')) return false;
-    line.remove_prefix(1);
+  while (true) {
     const auto end = line.find(' ');
     words.push_back(line.substr(0, end));
-    line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+    if (words.back().empty()) return false;
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
   }
   if (words.empty() || words.size() % 2 != 0) return false;
   for (std::size_t k = 0; k < words.size(); k += 2) {

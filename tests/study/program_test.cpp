@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fabricated.h"
@@ -170,7 +172,8 @@ void WriteUnfinishedStudy(const std::filesystem::path& folder, std::uint32_t fir
                           std::uint32_t last, int executions) {
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto study = CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
+  auto study =
+      CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
   ASSERT_TRUE(study) << error;
   for (int k = 0; k < executions; ++k) {
     ASSERT_TRUE(AddExecutionToFolder(*study, test::FabricatedResult(first + k), error)) << error;
@@ -332,6 +335,81 @@ TEST(StudyProgram, SmallStudyMatchesTheAccountOfMux11) {
   EXPECT_EQ(state->Done.Executions, 2);
   EXPECT_TRUE(IsCompletePng(test::ReadFileBytes(out / FIGURE_FILE)));
   EXPECT_EQ(test::FolderListing(out), test::FINISHED_LISTING);
+}
+
+// The settings of a smaller experiment, for studies that take little time.
+const std::vector<std::string> SMALL_SETTINGS = {"--address-bits", "2",  "--population",  "60",
+                                                 "--runs",         "10", "--generations", "40"};
+
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// A study of other settings runs what mux11 runs with them, and records
+// them where --config reads them back: mux11 given that file and a seed
+// ends with the success rate the study shows for the seed.
+TEST(StudySettings, AStudyRunsWhatMux11RunsWithTheSameSettings) {
+  test::TempDir folder;
+  const auto out = folder.Path() / "study";
+  const auto result =
+      RunStudy(With({"--seeds", "5-6", "--jobs", "2", "--out", out.string()}, SMALL_SETTINGS));
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  const auto executions = test::SplitLines(test::ReadFileBytes(out / EXECUTIONS_FILE));
+  ASSERT_EQ(executions.size(), 3u);
+  EXPECT_EQ(test::SplitLines(test::ReadFileBytes(out / RUNS_FILE)).size(), 21u) << "10 runs each";
+  EXPECT_EQ(test::SplitLines(test::ReadFileBytes(out / GENERATIONS_FILE)).size(), 41u);
+  for (const auto& [how, arguments] :
+       {std::pair("options", With({"--seed", "6"}, SMALL_SETTINGS)),
+        std::pair("settings.toml", std::vector<std::string>{"--seed", "6", "--config",
+                                                            (out / SETTINGS_FILE).string()})}) {
+    const std::string results = folder.File(std::string("results-") + how + ".txt");
+    const auto account = test::RunProgram(MUX11_PROGRAM, arguments, results + "\n");
+    ASSERT_EQ(account.Status, 0) << how << ": " << account.Err;
+    const auto lines = test::SplitLines(test::ReadFileBytes(results));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("6," + lines.back().substr(std::string_view("Success rate: ").size()), executions[2])
+        << how;
+  }
+}
+
+// Studies of different settings add up to no experiment: the merge names
+// the first setting on which they differ, and writes nothing.
+TEST(StudySettings, AMergeOfDifferentSettingsIsRefused) {
+  test::TempDir folder;
+  const auto small = folder.Path() / "small";
+  const auto larger = folder.Path() / "larger";
+  const std::vector<std::string> tiny = {"--runs",         "2", "--generations", "5",
+                                         "--address-bits", "1"};
+  ASSERT_EQ(
+      RunStudy(With({"--seeds", "1", "--population", "20", "--out", small.string()}, tiny)).Status,
+      0);
+  ASSERT_EQ(
+      RunStudy(With({"--seeds", "2", "--population", "30", "--out", larger.string()}, tiny)).Status,
+      0);
+  const auto merged = folder.Path() / "merged";
+  const auto result =
+      RunStudy({"--merge", small.string(), larger.string(), "--out", merged.string()});
+  EXPECT_EQ(result.Status, 2);
+  EXPECT_NE(result.Err.find("are studies of different settings: population = 20 in the one, "
+                            "population = 30 in the other"),
+            std::string::npos)
+      << result.Err;
+  EXPECT_FALSE(std::filesystem::exists(merged / STATE_FILE));
+}
+
+// A study goes on with the settings it was started with: settings given
+// beside --resume or --merge are refused rather than ignored.
+TEST(StudySettings, ResumeAndMergeTakeTheFoldersSettings) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--resume", "somewhere", "--population", "40"},
+        std::vector<std::string>{"--merge", "a", "b", "--out", "c", "--runs", "5"}}) {
+    const auto result = RunStudy(arguments);
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_NE(result.Err.find("take the settings recorded in the folders"), std::string::npos)
+        << result.Err;
+  }
 }
 
 }  // namespace
