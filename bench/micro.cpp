@@ -1,4 +1,5 @@
-// Micro-benchmarks: draws by class of their upper bound, and one
+// Micro-benchmarks: draws by class of their upper bound, blocks drawn ahead,
+// and one
 // generation's validity, fitness cases, evaluation and scoring for every
 // kernel the processor runs.
 #include <benchmark/benchmark.h>
@@ -42,14 +43,30 @@ void BM_RangeMany(benchmark::State& state) {
   state.counters["steps/draw"] =
       static_cast<double>(random.Steps) / (static_cast<double>(state.iterations()) * values.size());
 }
-// Both draw kernels the processor runs, for every class of upper bound.
+// Every draw kernel the processor runs, for every class of upper bound.
 void DrawKernels(benchmark::internal::Benchmark* benchmark) {
-  for (const auto set : {mux11::InstructionSet::Baseline, mux11::InstructionSet::Avx512}) {
+  for (const auto set : {mux11::InstructionSet::Baseline, mux11::InstructionSet::Avx2,
+                         mux11::InstructionSet::Avx512}) {
     if (!mux11::ProcessorRuns(set)) continue;
     for (const int hi : {1, 11, 249, 2500, 6750}) benchmark->Args({static_cast<int>(set), hi});
   }
 }
 BENCHMARK(BM_RangeMany)->Apply(DrawKernels);
+
+// A block of 64 draws ahead with each value's state and steps, as mutation
+// and sampling take them.
+void BM_DrawsAhead(benchmark::State& state) {
+  const int hi = static_cast<int>(state.range(1));
+  mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(KernelsOf(state)));
+  int sum = 0;
+  for (auto _ : state) {
+    mux11::DrawsAhead ahead = mux11::StartDrawsAhead(random, 0, hi);
+    for (int k = 0; k < mux11::DrawsAhead::CAPACITY; ++k) sum += mux11::TakeDraw(ahead);
+    mux11::FinishDrawsAhead(ahead);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_DrawsAhead)->Apply(DrawKernels);
 
 void BM_EvaluateGeneration(benchmark::State& state) {
   const mux11::InstructionSet kernels = KernelsOf(state);
