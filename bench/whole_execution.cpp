@@ -1,6 +1,7 @@
 // Times a whole execution with a fixed seed (console into a null stream,
-// results file in a temporary folder) for the widest and for the portable
-// kernels and, in the same process, what it is measured against:
+// results file in a temporary folder) for the widest kernels, the AVX2 ones
+// when the processor has wider, and the portable ones and, in the same
+// process, what it is measured against:
 //
 // - the floor: as many raw generator steps as the execution took, computed in
 //   the widest vector lanes the processor has, every raw value folded into
@@ -13,8 +14,12 @@
 //   waiting on the one before. Not a floor: the steps are a linear recurrence
 //   and need not be taken in order.
 //
+// Each figure is the best of the repetitions, in processor time of the
+// thread (the ratios) and in wall time.
+//
 //   mux11_whole_execution [seed] [repetitions]
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +31,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/draw_trace.h"
 #include "bench/raw_values.h"
@@ -38,18 +44,31 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread and wall time, so a busy shared machine
+// shows in the gap between them rather than in the figures.
+struct Times {
+  double Processor = 1e300;  // seconds
+  double Wall = 1e300;       // seconds
+};
 
-double Seconds(Clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Seconds `work` takes, and what it returned.
+// Runs `work`, keeps the best of `best` and this run, and returns what
+// `work` returned.
 template <typename Work>
-double TimeOf(Work work, std::uint64_t& result) {
-  const auto start = Clock::now();
-  result = work();
-  return Seconds(Clock::now() - start);
+std::uint64_t Timed(Times& best, Work work) {
+  const double processorStart = ThreadSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::uint64_t result = work();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  best.Processor = std::min(best.Processor, ThreadSeconds() - processorStart);
+  best.Wall = std::min(best.Wall, wall);
+  return result;
 }
 
 // One execution as the program runs it, answering "go on" at the prompt;
@@ -83,9 +102,21 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void Fail(const char* what) {
+[[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
   std::exit(1);
+}
+
+// The kernels of one line of the table and their times.
+struct Measured {
+  std::string Name;
+  mux11::KernelTable Kernels;
+  Times Execution;
+  Times Draws;  // the trace replayed through Kernels.Draw
+};
+
+void PrintLine(const std::string& what, const Times& times) {
+  std::printf("  %-50s %7.3f s %7.3f s\n", what.c_str(), times.Processor, times.Wall);
 }
 
 }  // namespace
@@ -99,87 +130,73 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("mux11-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const InstructionSet widest = mux11::WidestInstructionSet();
-  const std::string widestName(mux11::NameOf(widest));
-  const mux11::KernelTable widestKernels = mux11::KernelsFor(widest);
-  const mux11::KernelTable portableKernels = mux11::KernelsFor(InstructionSet::Baseline);
+  // The widest kernels, the AVX2 ones too when the processor has more (what
+  // a processor without AVX-512 runs), and the portable ones.
+  std::vector<Measured> lines;
+  for (const InstructionSet set : {widest, InstructionSet::Avx2, InstructionSet::Baseline}) {
+    if (set == InstructionSet::Avx2 && (widest != InstructionSet::Avx512)) continue;
+    std::string name(mux11::NameOf(set));
+    if (set == widest) name += ", the widest";
+    lines.push_back({name, mux11::KernelsFor(set), {}, {}});
+  }
 
   // The executions first, so the peak memory they need is seen before the
   // trace adds its own.
-  double executionWidest = 1e300;
-  double executionPortable = 1e300;
   std::uint64_t steps = 0;
   for (int r = 0; r < repetitions; ++r) {
-    std::uint64_t widestSteps = 0;
-    std::uint64_t portableSteps = 0;
-    executionWidest =
-        std::min(executionWidest,
-                 TimeOf([&] { return RunExecution(seed, widestKernels, folder); }, widestSteps));
-    executionPortable = std::min(
-        executionPortable,
-        TimeOf([&] { return RunExecution(seed, portableKernels, folder); }, portableSteps));
-    if (widestSteps != portableSteps) Fail("the kernels took different numbers of steps");
-    steps = widestSteps;
+    for (Measured& line : lines) {
+      const std::uint64_t taken =
+          Timed(line.Execution, [&] { return RunExecution(seed, line.Kernels, folder); });
+      if (steps != 0 && taken != steps) Fail("the kernels took different numbers of steps");
+      steps = taken;
+    }
   }
   const double executionMemory = PeakResidentMegabytes();
 
   // One more execution, untimed, records its draw requests.
-  mux11::KernelTable recordingKernels = widestKernels;
+  mux11::KernelTable recordingKernels = lines.front().Kernels;
   const mux11::bench::DrawTrace trace =
-      mux11::bench::RecordDraws(widestKernels.Draw, [&](mux11::DrawKernel recording) {
+      mux11::bench::RecordDraws(recordingKernels.Draw, [&](mux11::DrawKernel recording) {
         recordingKernels.Draw = recording;
         if (RunExecution(seed, recordingKernels, folder) != steps) {
           Fail("the recorded execution took other steps");
         }
       });
+  std::filesystem::remove_all(folder);
 
-  double vectorSteps = 1e300;
-  double serialSteps = 1e300;
-  double drawsWidest = 1e300;
-  double drawsPortable = 1e300;
+  Times vectorSteps;
+  Times serialSteps;
   for (int r = 0; r < repetitions; ++r) {
-    std::uint64_t vectorFold = 0;
-    std::uint64_t serialFold = 0;
-    vectorSteps = std::min(
-        vectorSteps,
-        TimeOf([&] { return mux11::bench::VectorRawValues(widest, seed, steps); }, vectorFold));
-    serialSteps =
-        std::min(serialSteps,
-                 TimeOf([&] { return mux11::bench::SerialRawValues(seed, steps); }, serialFold));
+    const std::uint64_t vectorFold =
+        Timed(vectorSteps, [&] { return mux11::bench::VectorRawValues(widest, seed, steps); });
+    const std::uint64_t serialFold =
+        Timed(serialSteps, [&] { return mux11::bench::SerialRawValues(seed, steps); });
     if (vectorFold != serialFold) Fail("the vector lanes gave other raw values");
-    std::uint64_t widestReplay = 0;
-    std::uint64_t portableReplay = 0;
-    drawsWidest = std::min(
-        drawsWidest,
-        TimeOf([&] { return mux11::bench::ReplayDraws(trace, widestKernels.Draw); }, widestReplay));
-    drawsPortable =
-        std::min(drawsPortable,
-                 TimeOf([&] { return mux11::bench::ReplayDraws(trace, portableKernels.Draw); },
-                        portableReplay));
-    if (widestReplay != trace.KernelSteps || portableReplay != trace.KernelSteps) {
-      Fail("the replay drew other steps than the execution");
+    for (Measured& line : lines) {
+      const std::uint64_t replayed =
+          Timed(line.Draws, [&] { return mux11::bench::ReplayDraws(trace, line.Kernels.Draw); });
+      if (replayed != trace.KernelSteps) Fail("the replay drew other steps than the execution");
     }
   }
-  std::filesystem::remove_all(folder);
 
   std::printf(
       "seed %u, best of %d: %llu raw steps, %zu draw requests of %zu shapes (trace %.1f MB)\n",
       seed, repetitions, static_cast<unsigned long long>(steps), trace.ShapeOf.size(),
       trace.Shapes.size(), static_cast<double>(mux11::bench::TraceBytes(trace)) / 1e6);
-  const auto line = [](const std::string& what, double seconds) {
-    std::printf("  %-48s %7.3f s\n", what.c_str(), seconds);
-  };
-  line("execution, widest kernels (" + widestName + " draws)", executionWidest);
-  line("execution, portable kernels", executionPortable);
-  line("floor: the raw steps in " + std::to_string(mux11::bench::LanesOf(widest)) + " " +
-           widestName + " lanes",
-       vectorSteps);
-  line("draws alone, replayed with the " + widestName + " kernel", drawsWidest);
-  line("draws alone, replayed with the portable kernel", drawsPortable);
-  line("serial steps, one after the other (not a floor)", serialSteps);
-  std::printf("  widest:   execution / floor %5.1f, execution / draws %4.1f\n",
-              executionWidest / vectorSteps, executionWidest / drawsWidest);
-  std::printf("  portable: execution / floor %5.1f, execution / draws %4.1f\n",
-              executionPortable / vectorSteps, executionPortable / drawsPortable);
+  std::printf("  %-50s %9s %9s\n", "", "processor", "wall");
+  for (const Measured& line : lines)
+    PrintLine("execution, " + line.Name + " kernels", line.Execution);
+  PrintLine("floor: the raw steps in " + std::to_string(mux11::bench::LanesOf(widest)) + " " +
+                std::string(mux11::NameOf(widest)) + " lanes",
+            vectorSteps);
+  for (const Measured& line : lines) PrintLine("draws alone, " + line.Name + " kernel", line.Draws);
+  PrintLine("serial steps, one after the other (not a floor)", serialSteps);
+  std::printf("  processor time, execution / floor and execution / draws alone:\n");
+  for (const Measured& line : lines) {
+    std::printf("    %-20s %5.1f  %4.1f\n", line.Name.c_str(),
+                line.Execution.Processor / vectorSteps.Processor,
+                line.Execution.Processor / line.Draws.Processor);
+  }
   std::printf("  peak resident memory: %.1f MB after the executions, %.1f MB with the trace\n",
               executionMemory, PeakResidentMegabytes());
   return 0;
