@@ -1,4 +1,4 @@
-// Built with AVX-512F, BMI2 and POPCNT; called only when the processor has them.
+// Built with AVX-512F and BW, BMI2 and POPCNT; called only when the processor has them.
 #include <immintrin.h>
 
 #include "core/draw_kernels.h"
@@ -12,21 +12,29 @@ typedef std::uint32_t UnsignedLanes __attribute__((vector_size(64)));
 inline __m512i ShiftRight(__m512i value, int bits) {
   return reinterpret_cast<__m512i>(reinterpret_cast<UnsignedLanes>(value) >> bits);
 }
+typedef std::uint16_t UnsignedHalves __attribute__((vector_size(64)));
+inline __m512i ShiftRight16(__m512i value, int bits) {
+  return reinterpret_cast<__m512i>(reinterpret_cast<UnsignedHalves>(value) >> bits);
+}
 
+// Raw values are 15 bits with zero upper halves, so 16-bit multiplies
+// (AVX-512BW: one operation each, against two for a 32-bit multiply) take
+// the remainders within each 32-bit lane and leave the upper halves zero.
 template <Reduction CUT>
 inline __m512i Reduce(__m512i raw) {
-  constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
-                                        : CUT == Reduction::Mod100  ? DIVIDE_BY_100
-                                        : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
-                                                                    : DIVIDE_BY_10000;
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    const __m512i quotient =
-        ShiftRight(_mm512_mullo_epi32(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
-                   static_cast<int>(DIVIDE.Shift));
+    constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
+                                          : CUT == Reduction::Mod100  ? DIVIDE_BY_100
+                                          : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
+                                                                      : DIVIDE_BY_10000;
+    static_assert(DIVIDE.Multiplier <= 0xFFFFu && DIVIDE.Shift >= 16);
+    const __m512i quotient = ShiftRight16(
+        _mm512_mulhi_epu16(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
+        static_cast<int>(DIVIDE.Shift - 16));
     return _mm512_sub_epi32(
-        raw, _mm512_mullo_epi32(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
+        raw, _mm512_mullo_epi16(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
   }
 }
 
