@@ -116,51 +116,60 @@ DrawOutcome Draw(const DrawRequest& request) {
   const int count = request.Count;
   std::uint64_t steps = 0;  // at the stride's start
   int filled = 0;
+  const auto valuesOf = [&](int g) {
+    return Reduce<CUT>(_mm256_and_si256(_mm256_srli_epi32(states[g], RAW_VALUE_SHIFT), rawMask));
+  };
+  const auto acceptanceOf = [&](__m256i values) {
+    const __m256i accepted =
+        _mm256_andnot_si256(_mm256_sub_epi32(values, lo), _mm256_sub_epi32(values, aboveHi));
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(accepted)));
+  };
+  // Stores the accepted lanes of group g and moves past them.
+  const auto store = [&](int g, __m256i values, unsigned mask, int acceptedCount, int room) {
+    const __m256i permutation = PermutationFor(mask);
+    StoreAccepted(results + filled, Packed(values, permutation), acceptedCount, room);
+    if constexpr (STATES) {
+      StoreAccepted(request.StatesAfter + filled, Packed(states[g], permutation), acceptedCount,
+                    room);
+      const __m256i stepsAfter =
+          _mm256_add_epi32(laneSteps, _mm256_set1_epi32(static_cast<int>(steps) + GROUP * g));
+      StoreAccepted(request.StepsAfter + filled, Packed(stepsAfter, permutation), acceptedCount,
+                    room);
+    }
+    filled += acceptedCount;
+  };
   for (;;) {
     __m256i later[GROUPS];
     for (int g = 0; g < GROUPS; ++g) {
       later[g] = _mm256_add_epi32(_mm256_mullo_epi32(states[g], strideMultiplier), strideIncrement);
     }
-    for (int g = 0; g < GROUPS; ++g) {
-      const __m256i values =
-          Reduce<CUT>(_mm256_and_si256(_mm256_srli_epi32(states[g], RAW_VALUE_SHIFT), rawMask));
-      const __m256i accepted =
-          _mm256_andnot_si256(_mm256_sub_epi32(values, lo), _mm256_sub_epi32(values, aboveHi));
-      const auto mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(accepted)));
-      const int acceptedCount = _mm_popcnt_u32(mask);
-      const int room = count - filled;
-      if (acceptedCount < room) {
-        const __m256i permutation = PermutationFor(mask);
-        const auto store = [&](auto* target, __m256i lanes) {
-          StoreAccepted(target + filled, Packed(lanes, permutation), acceptedCount, room);
-        };
-        store(results, values);
-        if constexpr (STATES) {
-          store(request.StatesAfter, states[g]);
-          const auto groupSteps = static_cast<int>(steps) + GROUP * g;
-          store(request.StepsAfter, _mm256_add_epi32(laneSteps, _mm256_set1_epi32(groupSteps)));
-        }
-        filled += acceptedCount;
-        continue;
+    if (count - filled > STRIDE) {
+      // More results are wanted than the stride has candidates: no group can
+      // end the request, and each has room for a whole register.
+      for (int g = 0; g < GROUPS; ++g) {
+        const __m256i values = valuesOf(g);
+        const unsigned mask = acceptanceOf(values);
+        store(g, values, mask, _mm_popcnt_u32(mask), GROUP);
       }
-      // The last value lies in this group: keep the lanes up to it and stop
-      // the state right after its step.
-      const int lastLane = NthSetLane(mask, room);
-      alignas(32) std::uint32_t laneValues[GROUP];
-      alignas(32) std::uint32_t laneStates[GROUP];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(laneValues), values);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(laneStates), states[g]);
-      const std::uint64_t groupSteps = steps + static_cast<std::uint64_t>(GROUP * g);
-      for (unsigned kept = mask & ((2u << lastLane) - 1u); kept != 0; kept &= kept - 1) {
-        const int lane = __builtin_ctz(kept);
-        results[filled] = static_cast<int>(laneValues[lane]);
-        if constexpr (STATES) {
-          request.StatesAfter[filled] = laneStates[lane];
-          request.StepsAfter[filled] = static_cast<std::uint32_t>(groupSteps + lane + 1);
+    } else {
+      for (int g = 0; g < GROUPS; ++g) {
+        const __m256i values = valuesOf(g);
+        const unsigned mask = acceptanceOf(values);
+        const int acceptedCount = _mm_popcnt_u32(mask);
+        const int room = count - filled;
+        if (acceptedCount < room) {
+          store(g, values, mask, acceptedCount, room);
+          continue;
         }
-        ++filled;
+        // The last value lies in this group: keep the lanes up to it and stop
+        // the state right after its step.
+        const int lastLane = NthSetLane(mask, room);
+        const unsigned kept = mask & ((2u << lastLane) - 1u);
+        store(g, values, kept, room, room);
+        alignas(32) std::uint32_t laneStates[GROUP];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(laneStates), states[g]);
+        return {laneStates[lastLane], steps + static_cast<std::uint64_t>(GROUP * g + lastLane + 1)};
       }
-      return {laneStates[lastLane], groupSteps + lastLane + 1};
     }
     for (int g = 0; g < GROUPS; ++g) states[g] = later[g];
     steps += STRIDE;
