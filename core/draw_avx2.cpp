@@ -131,6 +131,7 @@ DrawOutcome Draw(const DrawRequest& request) {
     if constexpr (STATES) {
       StoreAccepted(request.StatesAfter + filled, Packed(states[g], permutation), acceptedCount,
                     room);
+      // A block drawn ahead is short, so its step counts fit in 32 bits.
       const __m256i stepsAfter =
           _mm256_add_epi32(laneSteps, _mm256_set1_epi32(static_cast<int>(steps) + GROUP * g));
       StoreAccepted(request.StepsAfter + filled, Packed(stepsAfter, permutation), acceptedCount,
