@@ -1,10 +1,13 @@
-// Micro-benchmarks: draws by class of their upper bound, and one
-// generation's validity, fitness cases, evaluation and scoring for every
-// kernel the processor runs.
+// Micro-benchmarks: draws by class of their upper bound, blocks drawn ahead,
+// and one generation's validity, fitness cases, evaluation and scoring of the
+// 6-, 11- and 20-input problems for every kernel the processor runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/generator.h"
 #include "core/heap_blocks.h"
@@ -42,42 +45,72 @@ void BM_RangeMany(benchmark::State& state) {
   state.counters["steps/draw"] =
       static_cast<double>(random.Steps) / (static_cast<double>(state.iterations()) * values.size());
 }
-// Both draw kernels the processor runs, for every class of upper bound.
+// Every draw kernel the processor runs, for every class of upper bound.
 void DrawKernels(benchmark::internal::Benchmark* benchmark) {
-  for (const auto set : {mux11::InstructionSet::Baseline, mux11::InstructionSet::Avx512}) {
+  for (const auto set : {mux11::InstructionSet::Baseline, mux11::InstructionSet::Avx2,
+                         mux11::InstructionSet::Avx512}) {
     if (!mux11::ProcessorRuns(set)) continue;
     for (const int hi : {1, 11, 249, 2500, 6750}) benchmark->Args({static_cast<int>(set), hi});
   }
 }
 BENCHMARK(BM_RangeMany)->Apply(DrawKernels);
 
-void BM_EvaluateGeneration(benchmark::State& state) {
-  const mux11::InstructionSet kernels = KernelsOf(state);
-  mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(kernels));
-  auto codes = std::make_unique<mux11::Population<mux11::DefaultShape>>();
-  mux11::CreateInitialPopulation(random, *codes);
-  auto pass = std::make_unique<mux11::Generation>();
-  std::array<std::uint16_t, mux11::POPULATION_SIZE> masks;
-  const mux11::MemorySource memory = mux11::SystemMemory();
-  const mux11::HeapBlockMemory casos = mux11::ObtainBlock(memory, mux11::HeapBlock::CasosFitness);
-  const mux11::HeapBlockMemory respostas = mux11::ObtainBlock(memory, mux11::HeapBlock::Respostas);
-  auto& cases = *mux11::PlaceInBlock<mux11::FitnessCases<mux11::DefaultShape>>(casos, mux11::HeapBlock::CasosFitness, 1);
-  auto* rows = mux11::PlaceInBlock<mux11::GeneValues>(respostas, mux11::HeapBlock::Respostas,
-                                                      mux11::POPULATION_SIZE);
+// A block of 64 draws ahead with each value's state and steps, as mutation
+// and sampling take them.
+void BM_DrawsAhead(benchmark::State& state) {
+  const int hi = static_cast<int>(state.range(1));
+  mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(KernelsOf(state)));
+  int sum = 0;
   for (auto _ : state) {
-    pass->ValidCount = mux11::CheckTerminalCoverage(*codes, masks, pass->Valid,
-                                                    mux11::KernelsFor<mux11::DefaultShape>(kernels).TerminalMasks);
-    mux11::DrawFitnessCases(random, cases);
-    mux11::EvaluatePopulation(
-        *codes, pass->Valid, cases,
-        std::span<mux11::GeneValues, mux11::POPULATION_SIZE>(rows, mux11::POPULATION_SIZE),
-        pass->Outputs, mux11::KernelsFor<mux11::DefaultShape>(kernels).Evaluate);
-    const mux11::BestIndividual best =
-        mux11::ScorePopulation(pass->Outputs, pass->Valid, cases, pass->Fitness);
-    benchmark::DoNotOptimize(best);
+    mux11::DrawsAhead ahead = mux11::StartDrawsAhead(random, 0, hi);
+    for (int k = 0; k < mux11::DrawsAhead::CAPACITY; ++k) sum += mux11::TakeDraw(ahead);
+    mux11::FinishDrawsAhead(ahead);
+    benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_EvaluateGeneration)->Apply(Kernels);
+BENCHMARK(BM_DrawsAhead)->Apply(DrawKernels);
+
+// One generation's validity, fitness cases, evaluation and scoring for the
+// problem of shape S at its default population and cases: the counter
+// "individual_cases" per second is comparable across the sizes of the
+// problem.
+template <class S>
+void BM_EvaluateGeneration(benchmark::State& state) {
+  const mux11::InstructionSet kernels = KernelsOf(state);
+  mux11::Settings settings;
+  settings.AddressBits = S::ADDRESS_BITS;
+  settings.Levels = S::LEVELS;
+  const mux11::Dimensions size = mux11::DimensionsOf(settings);
+  const mux11::KernelTable<S> table = mux11::KernelsFor<S>(kernels);
+  mux11::Generator random = mux11::SeededGenerator(1, table.Draw);
+  mux11::Run<S> run;
+  mux11::Generation<S> pass;
+  mux11::SizeRecords(size, run, pass);
+  std::vector<int> drawn(
+      static_cast<std::size_t>(std::max(size.PopulationGenes, size.Cases * S::DATA_INPUTS)));
+  mux11::CreateInitialPopulation<S>(
+      random, std::span<int>(drawn.data(), static_cast<std::size_t>(size.PopulationGenes)),
+      run.Individuals);
+  std::vector<std::uint32_t> masks(static_cast<std::size_t>(size.Population));
+  const std::span<int> caseDraws(drawn.data(),
+                                 static_cast<std::size_t>(size.Cases * S::DATA_INPUTS));
+  for (auto _ : state) {
+    pass.ValidCount =
+        mux11::CheckTerminalCoverage<S>(run.Individuals, masks, pass.Valid, table.TerminalMasks);
+    mux11::DrawFitnessCases<S>(random, size.CasesPerBlock, caseDraws, pass.Cases);
+    mux11::EvaluatePopulation<S>(run.Individuals, pass.Valid, pass.Cases, pass.Outputs,
+                                 table.Evaluate);
+    const mux11::BestIndividual best = mux11::ScorePopulation<S>(
+        pass.Outputs, pass.Valid, pass.Cases, mux11::ScoringFor(size), pass.Fitness);
+    benchmark::DoNotOptimize(best);
+  }
+  state.counters["individual_cases"] = benchmark::Counter(
+      static_cast<double>(size.Population) * size.Cases * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK_TEMPLATE(BM_EvaluateGeneration, mux11::Shape<2, 2>)->Apply(Kernels);
+BENCHMARK_TEMPLATE(BM_EvaluateGeneration, mux11::Shape<3, 3>)->Apply(Kernels);
+BENCHMARK_TEMPLATE(BM_EvaluateGeneration, mux11::Shape<4, 4>)->Apply(Kernels);
 
 }  // namespace
 

@@ -1,9 +1,25 @@
 // Times a whole execution with a fixed seed (console into a null stream,
-// results file in a temporary folder) for the widest and for the portable
-// kernels and, in the same process, the floor: as many bare serial
-// generator steps as the execution took.
+// results file in a temporary folder) for the widest kernels, the AVX2 ones
+// when the processor has wider, and the portable ones and, in the same
+// process, what it is measured against:
+//
+// - the floor: as many raw generator steps as the execution took, computed in
+//   the widest vector lanes the processor has, every raw value folded into
+//   an accumulator and none filtered. No execution can produce the values it
+//   consumes in less time.
+// - the draws alone: every draw request the execution made, recorded and
+//   replayed from its recorded state through the same kernel, with nothing
+//   else around it.
+// - the serial steps: the same number of steps one after the other, each
+//   waiting on the one before. Not a floor: the steps are a linear recurrence
+//   and need not be taken in order.
+//
+// Each figure is the best of the repetitions, in processor time of the
+// thread (the ratios) and in wall time.
 //
 //   mux11_whole_execution [seed] [repetitions]
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +31,10 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/draw_trace.h"
+#include "bench/raw_values.h"
 #include "core/generator.h"
 #include "core/kernels.h"
 #include "driver/console_program.h"
@@ -25,32 +44,41 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
-
-// state = state * 214013 + 2531011, one dependent step after another; the
-// empty asm keeps the compiler from folding several steps into one.
-std::uint32_t BareSteps(std::uint32_t state, std::uint64_t steps) {
-  for (std::uint64_t k = 0; k < steps; ++k) {
-    state = state * mux11::GENERATOR_MULTIPLIER + mux11::GENERATOR_INCREMENT;
-    asm volatile("" : "+r"(state));
-  }
-  return state;
-}
-
-struct Timing {
-  double Execution;
-  std::uint64_t Steps;
+// Processor time of this thread and wall time, so a busy shared machine
+// shows in the gap between them rather than in the figures.
+struct Times {
+  double Processor = 1e300;  // seconds
+  double Wall = 1e300;       // seconds
 };
 
-// One execution as the program runs it, answering "go on" at the prompt.
-Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
-                     const std::filesystem::path& folder) {
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs `work`, keeps the best of `best` and this run, and returns what
+// `work` returned.
+template <typename Work>
+std::uint64_t Timed(Times& best, Work work) {
+  const double processorStart = ThreadSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::uint64_t result = work();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  best.Processor = std::min(best.Processor, ThreadSeconds() - processorStart);
+  best.Wall = std::min(best.Wall, wall);
+  return result;
+}
+
+// One execution as the program runs it, answering "go on" at the prompt;
+// returns the raw steps it took.
+std::uint64_t RunExecution(std::uint32_t seed,
+                           const mux11::KernelTable<mux11::DefaultShape>& kernels,
+                           const std::filesystem::path& folder) {
   const mux11::MemorySource memory = mux11::SystemMemory();
   const mux11::Dimensions size = mux11::DefaultDimensions();
-  const auto state = mux11::NewExperimentState<mux11::DefaultShape>(
-      memory, size, seed, mux11::KernelsFor<mux11::DefaultShape>(kernels));
+  const auto state = mux11::NewExperimentState<mux11::DefaultShape>(memory, size, seed, kernels);
   if (!state) {
     std::fputs("out of memory\n", stderr);
     std::exit(1);
@@ -59,48 +87,119 @@ Timing TimeExecution(std::uint32_t seed, mux11::InstructionSet kernels,
   std::ostream out(nullptr);  // no buffer: every write is dropped
   mux11::Console console{in, out, out, false};
   mux11::ConsoleProgram program{console, size, (folder / "results.txt").string(), {}};
-  const auto start = std::chrono::steady_clock::now();
   program.Results = mux11::OpenResultsFile(program.FileName);
   bool written = mux11::WriteHeader(program.Results, size, {});
   const mux11::ExecutionEnd end = mux11::RunAllRuns(*state, mux11::ObserverOf(program));
   written = written && mux11::CloseResultsFile(program.Results);
-  const auto finish = std::chrono::steady_clock::now();
   if (end != mux11::ExecutionEnd::Completed || !written) {
     std::fputs("the execution did not complete\n", stderr);
+    std::exit(1);
   }
-  return {Seconds(finish - start), state->Whole.Random.Steps};
+  return state->Whole.Random.Steps;
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::exit(1);
+}
+
+// The kernels of one line of the table and their times.
+struct Measured {
+  std::string Name;
+  mux11::KernelTable<mux11::DefaultShape> Kernels;
+  Times Execution;
+  Times Draws;  // the trace replayed through Kernels.Draw
+};
+
+void PrintLine(const std::string& what, const Times& times) {
+  std::printf("  %-50s %7.3f s %7.3f s\n", what.c_str(), times.Processor, times.Wall);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  using mux11::InstructionSet;
   const std::uint32_t seed =
       argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 20261213u;
-  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const auto folder =
       std::filesystem::temp_directory_path() / ("mux11-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-
-  std::printf("seed %u, best of %d\n", seed, repetitions);
-  for (const mux11::InstructionSet kernels :
-       {mux11::WidestInstructionSet(), mux11::InstructionSet::Baseline}) {
-    double bestExecution = 1e300;
-    double bestFloor = 1e300;
-    std::uint64_t steps = 0;
-    for (int r = 0; r < repetitions; ++r) {
-      const Timing timing = TimeExecution(seed, kernels, folder);
-      steps = timing.Steps;
-      const auto floorStart = std::chrono::steady_clock::now();
-      const std::uint32_t sink = BareSteps(seed, steps);
-      const auto floorEnd = std::chrono::steady_clock::now();
-      if (sink == 0xFFFFFFFFu) std::puts("");
-      bestExecution = std::min(bestExecution, timing.Execution);
-      bestFloor = std::min(bestFloor, Seconds(floorEnd - floorStart));
-    }
-    std::printf("%-8s kernels: %llu raw steps, execution %.3f s, floor %.3f s, ratio %.2f\n",
-                std::string(mux11::NameOf(kernels)).c_str(), static_cast<unsigned long long>(steps),
-                bestExecution, bestFloor, bestExecution / bestFloor);
+  const InstructionSet widest = mux11::WidestInstructionSet();
+  // The widest kernels, the AVX2 ones too when the processor has more (what
+  // a processor without AVX-512 runs), and the portable ones.
+  std::vector<Measured> lines;
+  for (const InstructionSet set : {widest, InstructionSet::Avx2, InstructionSet::Baseline}) {
+    if (set == InstructionSet::Avx2 && (widest != InstructionSet::Avx512)) continue;
+    std::string name(mux11::NameOf(set));
+    if (set == widest) name += ", the widest";
+    lines.push_back({name, mux11::KernelsFor<mux11::DefaultShape>(set), {}, {}});
   }
+
+  // The executions first, so the peak memory they need is seen before the
+  // trace adds its own.
+  std::uint64_t steps = 0;
+  for (int r = 0; r < repetitions; ++r) {
+    for (Measured& line : lines) {
+      const std::uint64_t taken =
+          Timed(line.Execution, [&] { return RunExecution(seed, line.Kernels, folder); });
+      if (steps != 0 && taken != steps) Fail("the kernels took different numbers of steps");
+      steps = taken;
+    }
+  }
+  const double executionMemory = PeakResidentMegabytes();
+
+  // One more execution, untimed, records its draw requests.
+  mux11::KernelTable<mux11::DefaultShape> recordingKernels = lines.front().Kernels;
+  const mux11::bench::DrawTrace trace =
+      mux11::bench::RecordDraws(recordingKernels.Draw, [&](mux11::DrawKernel recording) {
+        recordingKernels.Draw = recording;
+        if (RunExecution(seed, recordingKernels, folder) != steps) {
+          Fail("the recorded execution took other steps");
+        }
+      });
   std::filesystem::remove_all(folder);
+
+  Times vectorSteps;
+  Times serialSteps;
+  for (int r = 0; r < repetitions; ++r) {
+    const std::uint64_t vectorFold =
+        Timed(vectorSteps, [&] { return mux11::bench::VectorRawValues(widest, seed, steps); });
+    const std::uint64_t serialFold =
+        Timed(serialSteps, [&] { return mux11::bench::SerialRawValues(seed, steps); });
+    if (vectorFold != serialFold) Fail("the vector lanes gave other raw values");
+    for (Measured& line : lines) {
+      const std::uint64_t replayed =
+          Timed(line.Draws, [&] { return mux11::bench::ReplayDraws(trace, line.Kernels.Draw); });
+      if (replayed != trace.KernelSteps) Fail("the replay drew other steps than the execution");
+    }
+  }
+
+  std::printf(
+      "seed %u, best of %d: %llu raw steps, %zu draw requests of %zu shapes (trace %.1f MB)\n",
+      seed, repetitions, static_cast<unsigned long long>(steps), trace.ShapeOf.size(),
+      trace.Shapes.size(), static_cast<double>(mux11::bench::TraceBytes(trace)) / 1e6);
+  std::printf("  %-50s %9s %9s\n", "", "processor", "wall");
+  for (const Measured& line : lines)
+    PrintLine("execution, " + line.Name + " kernels", line.Execution);
+  PrintLine("floor: the raw steps in " + std::to_string(mux11::bench::LanesOf(widest)) + " " +
+                std::string(mux11::NameOf(widest)) + " lanes",
+            vectorSteps);
+  for (const Measured& line : lines) PrintLine("draws alone, " + line.Name + " kernel", line.Draws);
+  PrintLine("serial steps, one after the other (not a floor)", serialSteps);
+  std::printf("  processor time, execution / floor and execution / draws alone:\n");
+  for (const Measured& line : lines) {
+    std::printf("    %-20s %5.1f  %4.1f\n", line.Name.c_str(),
+                line.Execution.Processor / vectorSteps.Processor,
+                line.Execution.Processor / line.Draws.Processor);
+  }
+  std::printf("  peak resident memory: %.1f MB after the executions, %.1f MB with the trace\n",
+              executionMemory, PeakResidentMegabytes());
   return 0;
 }

@@ -22,7 +22,7 @@ void MutatePoints(Generator& random, std::span<int> positions, Population<S>& co
   FinishDrawsAhead(draws);
 }
 
-#define MUX11_INSTANTIATE(K, L)                                             \
+#define MUX11_INSTANTIATE(K, L)                                       \
   template void MutatePoints<Shape<K, L>>(Generator&, std::span<int>, \
                                           Population<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)

@@ -56,10 +56,10 @@ void RecombineGenes(Generator& random, int parents, OperatorBuffers& buffers,
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                        \
-  template void RecombineOnePoint<Shape<K, L>>(Generator&, int, OperatorBuffers&, \
-                                               Population<Shape<K, L>>&) noexcept;     \
-  template void RecombineGenes<Shape<K, L>>(Generator&, int, OperatorBuffers&,    \
+#define MUX11_INSTANTIATE(K, L)                                                    \
+  template void RecombineOnePoint<Shape<K, L>>(Generator&, int, OperatorBuffers&,  \
+                                               Population<Shape<K, L>>&) noexcept; \
+  template void RecombineGenes<Shape<K, L>>(Generator&, int, OperatorBuffers&,     \
                                             Population<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE

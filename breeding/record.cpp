@@ -4,8 +4,8 @@
 namespace mux11 {
 
 template <class S>
-void RecordGeneration(int generation, int bestFitness, int fitnessSum,
-                      const Chromosome<S>& best, RunRecord<S>& record) noexcept {
+void RecordGeneration(int generation, int bestFitness, int fitnessSum, const Chromosome<S>& best,
+                      RunRecord<S>& record) noexcept {
   if (generation < 0 || generation >= static_cast<int>(record.BestFitness.size())) return;
   record.BestFitness[generation] = bestFitness;
   record.FitnessSum[generation] = fitnessSum;
@@ -27,10 +27,10 @@ int FirstSuccessGeneration(std::span<const int> bestFitness, int generationsBred
   return NO_SUCCESS;
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                                   \
-  template void RecordGeneration<Shape<K, L>>(int, int, int, const Chromosome<Shape<K, L>>&,       \
-                                              RunRecord<Shape<K, L>>&) noexcept;                  \
-  template void ReinsertElite<Shape<K, L>>(const RunRecord<Shape<K, L>>&, int,                    \
+#define MUX11_INSTANTIATE(K, L)                                                              \
+  template void RecordGeneration<Shape<K, L>>(int, int, int, const Chromosome<Shape<K, L>>&, \
+                                              RunRecord<Shape<K, L>>&) noexcept;             \
+  template void ReinsertElite<Shape<K, L>>(const RunRecord<Shape<K, L>>&, int,               \
                                            Population<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE

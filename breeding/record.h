@@ -11,8 +11,8 @@ namespace mux11 {
 // Writes entry `generation`: the best fitness, the population's fitness sum
 // and the best chromosome.
 template <class S>
-void RecordGeneration(int generation, int bestFitness, int fitnessSum,
-                      const Chromosome<S>& best, RunRecord<S>& record) noexcept;
+void RecordGeneration(int generation, int bestFitness, int fitnessSum, const Chromosome<S>& best,
+                      RunRecord<S>& record) noexcept;
 
 // For generation >= 1: individual 0 becomes the best chromosome recorded for
 // generation - 1. Nothing happens for generation 0.

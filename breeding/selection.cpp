@@ -43,8 +43,8 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
 
 template <class S>
 void SelectByRoulette(std::span<const double> fitness, const FitnessStatistics& statistics,
-                      int wheelSlots, Generator& random, Selection& selection,
-                      Population<S>& codes, Scratch<S>& scratch) noexcept {
+                      int wheelSlots, Generator& random, Selection& selection, Population<S>& codes,
+                      Scratch<S>& scratch) noexcept {
   const int population = static_cast<int>(codes.size());
   BuildRouletteWheel(fitness, statistics, wheelSlots, selection.RouletteWheel);
   const int lastSlot = selection.RouletteWheel[population - 1];
@@ -84,9 +84,9 @@ void SelectByRoulette(std::span<const double> fitness, const FitnessStatistics& 
   codes.swap(scratch.NextCodes);
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                         \
-  template void SelectByRoulette<Shape<K, L>>(                                          \
-      std::span<const double>, const FitnessStatistics&, int, Generator&, Selection&,   \
+#define MUX11_INSTANTIATE(K, L)                                                       \
+  template void SelectByRoulette<Shape<K, L>>(                                        \
+      std::span<const double>, const FitnessStatistics&, int, Generator&, Selection&, \
       Population<Shape<K, L>>&, Scratch<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE

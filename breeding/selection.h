@@ -18,7 +18,7 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
 // fitness, in spin order. Needs a positive average.
 template <class S>
 void SelectByRoulette(std::span<const double> fitness, const FitnessStatistics& statistics,
-                      int wheelSlots, Generator& random, Selection& selection,
-                      Population<S>& codes, Scratch<S>& scratch) noexcept;
+                      int wheelSlots, Generator& random, Selection& selection, Population<S>& codes,
+                      Scratch<S>& scratch) noexcept;
 
 }  // namespace mux11

@@ -27,7 +27,7 @@ void TransposeGenes(Generator& random, int count, OperatorBuffers& buffers,
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                     \
+#define MUX11_INSTANTIATE(K, L)                                                \
   template void TransposeGenes<Shape<K, L>>(Generator&, int, OperatorBuffers&, \
                                             Population<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)

@@ -31,9 +31,9 @@ inline constexpr int LARGEST_SLOT_TABLE = 1 << 20;
 
 // The operators' draws and samples.
 struct OperatorBuffers {
-  std::vector<int> Positions;     // point mutation's positions, Mutations entries
-  std::vector<int> Sample;        // distinct individuals, up to the largest count
-  std::vector<int> Genes;         // a gene or point per sampled individual or pair
+  std::vector<int> Positions;       // point mutation's positions, Mutations entries
+  std::vector<int> Sample;          // distinct individuals, up to the largest count
+  std::vector<int> Genes;           // a gene or point per sampled individual or pair
   std::vector<std::uint8_t> Taken;  // 1: the individual is in the sample so far
 };
 
@@ -61,11 +61,10 @@ void SizeBreeding(const Dimensions& size, Breeding& breeding, Scratch<S>& scratc
   breeding.Roulette.Spins.assign(population, 0);
   breeding.Roulette.SelectedParents.assign(population, 0);
   scratch.NextCodes.assign(population, Chromosome<S>{});
-  scratch.SlotOwners.assign(
-      size.WheelSlots <= LARGEST_SLOT_TABLE
-          ? static_cast<std::size_t>(size.WheelSlots) + 1 + SLOT_OWNER_STRIDE
-          : 0,
-      0);
+  scratch.SlotOwners.assign(size.WheelSlots <= LARGEST_SLOT_TABLE
+                                ? static_cast<std::size_t>(size.WheelSlots) + 1 + SLOT_OWNER_STRIDE
+                                : 0,
+                            0);
   OperatorBuffers& operators = scratch.Operators;
   operators.Positions.assign(static_cast<std::size_t>(size.Mutations), 0);
   operators.Sample.assign(population, 0);

@@ -1,4 +1,4 @@
-// Built with AVX-512F, BMI2 and POPCNT; called only when the processor has them.
+// Built with AVX-512F and BW, BMI2 and POPCNT; called only when the processor has them.
 #include <immintrin.h>
 
 #include "core/draw_kernels.h"
@@ -12,34 +12,48 @@ typedef std::uint32_t UnsignedLanes __attribute__((vector_size(64)));
 inline __m512i ShiftRight(__m512i value, int bits) {
   return reinterpret_cast<__m512i>(reinterpret_cast<UnsignedLanes>(value) >> bits);
 }
+typedef std::uint16_t UnsignedHalves __attribute__((vector_size(64)));
+inline __m512i ShiftRight16(__m512i value, int bits) {
+  return reinterpret_cast<__m512i>(reinterpret_cast<UnsignedHalves>(value) >> bits);
+}
 
+// Raw values are 15 bits with zero upper halves, so 16-bit multiplies
+// (AVX-512BW: one operation each, against two for a 32-bit multiply) take
+// the remainders within each 32-bit lane and leave the upper halves zero.
 template <Reduction CUT>
 inline __m512i Reduce(__m512i raw) {
-  constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
-                                        : CUT == Reduction::Mod100  ? DIVIDE_BY_100
-                                        : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
-                                                                    : DIVIDE_BY_10000;
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    const __m512i quotient =
-        ShiftRight(_mm512_mullo_epi32(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
-                   static_cast<int>(DIVIDE.Shift));
+    constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
+                                          : CUT == Reduction::Mod100  ? DIVIDE_BY_100
+                                          : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
+                                                                      : DIVIDE_BY_10000;
+    static_assert(DIVIDE.Multiplier <= 0xFFFFu && DIVIDE.Shift >= 16);
+    const __m512i quotient = ShiftRight16(
+        _mm512_mulhi_epu16(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),
+        static_cast<int>(DIVIDE.Shift - 16));
     return _mm512_sub_epi32(
-        raw, _mm512_mullo_epi32(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
+        raw, _mm512_mullo_epi16(quotient, _mm512_set1_epi32(static_cast<int>(DIVIDE.Divisor))));
   }
 }
 
-// The accepted lanes of `values`, packed to the front, stored at `target`.
-// Compressed in a register and stored under a mask: a compressing store to
-// memory is microcoded and slow on some processors.
-inline void StorePacked(int* target, __mmask16 kept, __m512i values) {
-  const auto count = static_cast<unsigned>(_mm_popcnt_u32(kept));
-  const auto lanes = static_cast<__mmask16>((1u << count) - 1u);
-  _mm512_mask_storeu_epi32(target, lanes, _mm512_maskz_compress_epi32(kept, values));
+// The `count` accepted lanes of `values` (marked in `kept`), packed to the
+// front and stored at `target`, where `room` values fit. Compressed in a
+// register, never straight to memory: a compressing store is microcoded and
+// slow on some processors. With room for a whole register it is stored
+// whole, the lanes past the accepted ones to be overwritten by the next
+// block's; near the end only the accepted lanes are written.
+inline void StorePacked(int* target, __mmask16 kept, __m512i values, int count, int room) {
+  const __m512i packed = _mm512_maskz_compress_epi32(kept, values);
+  if (room >= DRAW_LANES) {
+    _mm512_storeu_si512(target, packed);
+  } else {
+    _mm512_mask_storeu_epi32(target, static_cast<__mmask16>(_bzhi_u32(0xFFFFu, count)), packed);
+  }
 }
 
-template <Reduction CUT>
+template <Reduction CUT, bool STATES>
 DrawOutcome Draw(const DrawRequest& request) {
   static_assert(DRAW_LANES == 16);
   const __m512i laneMultiplier = _mm512_loadu_si512(STEP_JUMPS.Multiplier.data());
@@ -60,13 +74,17 @@ DrawOutcome Draw(const DrawRequest& request) {
       _mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
   std::uint64_t steps = 0;
   int filled = 0;
-  const auto keepStates = [&](__mmask16 kept) {
-    if (request.StatesAfter == nullptr) return;
-    StorePacked(reinterpret_cast<int*>(request.StatesAfter + filled), kept, states);
-    // A block drawn ahead is short, so its step counts fit in 32 bits.
-    const __m512i stepsAfter =
-        _mm512_add_epi32(laneSteps, _mm512_set1_epi32(static_cast<int>(steps)));
-    StorePacked(reinterpret_cast<int*>(request.StepsAfter + filled), kept, stepsAfter);
+  int room = request.Count;  // results still to find
+  const auto store = [&](__mmask16 kept, __m512i values, int count) {
+    StorePacked(request.Results + filled, kept, values, count, room);
+    if constexpr (STATES) {
+      StorePacked(reinterpret_cast<int*>(request.StatesAfter + filled), kept, states, count, room);
+      // A block drawn ahead is short, so its step counts fit in 32 bits.
+      const __m512i stepsAfter =
+          _mm512_add_epi32(laneSteps, _mm512_set1_epi32(static_cast<int>(steps)));
+      StorePacked(reinterpret_cast<int*>(request.StepsAfter + filled), kept, stepsAfter, count,
+                  room);
+    }
   };
   // Two blocks of 16 steps are in flight at once, each advanced 32 steps at
   // a time, so the multiplications of one do not wait on the other's.
@@ -79,7 +97,6 @@ DrawOutcome Draw(const DrawRequest& request) {
   const __m512i advanceIncrement = _mm512_set1_epi32(static_cast<int>(pairIncrement));
   __m512i nextStates =
       _mm512_add_epi32(_mm512_mullo_epi32(states, blockMultiplier), blockIncrement);
-  bool finished = false;
   DrawOutcome outcome{};
   // Takes the block whose states are in `states`; true once the last value
   // was found in it.
@@ -88,20 +105,18 @@ DrawOutcome Draw(const DrawRequest& request) {
         Reduce<CUT>(_mm512_and_si512(ShiftRight(states, RAW_VALUE_SHIFT), rawMask));
     const __mmask16 accepted = _mm512_cmple_epu32_mask(_mm512_sub_epi32(values, lo), span);
     const int acceptedCount = _mm_popcnt_u32(accepted);
-    if (filled + acceptedCount < request.Count) {
-      keepStates(accepted);
-      StorePacked(request.Results + filled, accepted, values);
+    if (acceptedCount < room) {
+      store(accepted, values, acceptedCount);
       filled += acceptedCount;
+      room -= acceptedCount;
       steps += DRAW_LANES;
       return false;
     }
     // The last value lies in this block: keep the lanes up to it and stop the
     // state right after its step.
-    const unsigned needed = static_cast<unsigned>(request.Count - filled);
-    const unsigned lastLane = __builtin_ctz(_pdep_u32(1u << (needed - 1), accepted));
+    const unsigned lastLane = __builtin_ctz(_pdep_u32(1u << (room - 1), accepted));
     const __mmask16 kept = static_cast<__mmask16>(accepted & ((2u << lastLane) - 1u));
-    keepStates(kept);
-    StorePacked(request.Results + filled, kept, values);
+    store(kept, values, room);
     alignas(64) std::uint32_t laneStates[DRAW_LANES];
     _mm512_store_si512(laneStates, states);
     outcome = {laneStates[lastLane], steps + lastLane + 1};
@@ -113,11 +128,9 @@ DrawOutcome Draw(const DrawRequest& request) {
         _mm512_add_epi32(_mm512_mullo_epi32(states, advanceMultiplier), advanceIncrement);
     nextStates =
         _mm512_add_epi32(_mm512_mullo_epi32(laterStates, advanceMultiplier), advanceIncrement);
-    finished = takeBlock();
-    if (finished) return outcome;
+    if (takeBlock()) return outcome;
     states = laterStates;
-    finished = takeBlock();
-    if (finished) return outcome;
+    if (takeBlock()) return outcome;
     states = advancedStates;
   }
 }
@@ -125,7 +138,10 @@ DrawOutcome Draw(const DrawRequest& request) {
 }  // namespace
 
 DrawOutcome DrawAvx512(const DrawRequest& request) noexcept {
-  return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
+  return DispatchByCut(request.Cut, [&](auto cut) {
+    return request.StatesAfter != nullptr ? Draw<decltype(cut)::value, true>(request)
+                                          : Draw<decltype(cut)::value, false>(request);
+  });
 }
 
 }  // namespace mux11

@@ -2,8 +2,8 @@
 // fills `results` with `count` accepted values and says where the state ends
 // and how many raw steps were taken: exactly the steps of the one-by-one
 // procedure, computed several at a time (after k steps the state is
-// A_k * s + C_k). One kernel runs on any x86-64 processor; the other uses
-// AVX-512 and is called only when the processor has it.
+// A_k * s + C_k). One kernel runs on any x86-64 processor; the others use
+// AVX2 or AVX-512 and are called only when the processor has them.
 #pragma once
 
 #include <array>
@@ -35,6 +35,7 @@ struct DrawOutcome {
   std::uint64_t Steps;
 };
 
+DrawOutcome DrawAvx2(const DrawRequest& request) noexcept;
 DrawOutcome DrawAvx512(const DrawRequest& request) noexcept;
 
 // Candidates are computed this many steps ahead at once.

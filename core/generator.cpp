@@ -138,9 +138,15 @@ void FinishDrawsAhead(DrawsAhead& ahead) noexcept {
 namespace mux11 {
 
 DrawKernel DrawKernelFor(InstructionSet set) noexcept {
-  // Only AVX-512 filters a whole block of candidates in one register; below
-  // it the SSE2 kernel is the fastest there is.
-  return set == InstructionSet::Avx512 ? DrawAvx512 : DrawPortable;
+  switch (set) {
+    case InstructionSet::Avx512:
+      return DrawAvx512;
+    case InstructionSet::Avx2:
+      return DrawAvx2;
+    case InstructionSet::Baseline:
+      break;
+  }
+  return DrawPortable;
 }
 
 }  // namespace mux11

@@ -35,8 +35,8 @@ using Population = std::vector<Chromosome<S>>;
  */
 inline constexpr int MAX_CASES_PER_BLOCK = 32;
 template <class S>
-struct alignas(S::BLOCKS * sizeof(std::uint32_t) < 32 ? S::BLOCKS * sizeof(std::uint32_t) : 32)
-    CaseBits {
+struct alignas(S::BLOCKS * sizeof(std::uint32_t) < 32 ? S::BLOCKS * sizeof(std::uint32_t)
+                                                      : 32) CaseBits {
   std::array<std::uint32_t, S::BLOCKS> Block;
 };
 

@@ -113,8 +113,7 @@ PassOutcome PassGeneration(ExperimentState<S>& state, const ExperimentObserver& 
     if (!presence) return Refused(HeapBlock::NumMinTerminaisCrom, observer);
     // Requested only so that its refusal behaves as it always has: a gene of
     // one terminal needs no per-gene presence table.
-    HeapBlockMemory genePresence =
-        ObtainBlock(whole.Memory, HeapBlock::NumMinTerminaisGene, size);
+    HeapBlockMemory genePresence = ObtainBlock(whole.Memory, HeapBlock::NumMinTerminaisGene, size);
     if (!genePresence) return Refused(HeapBlock::NumMinTerminaisGene, observer);
     const auto population = static_cast<std::size_t>(size.Population);
     // A mask of 32 bits per individual takes 4 bytes of the 2 x Terminals
@@ -145,9 +144,8 @@ PassOutcome PassGeneration(ExperimentState<S>& state, const ExperimentObserver& 
   if (!respostas) return Refused(HeapBlock::Respostas, observer);
   EvaluatePopulation<S>(run.Individuals, evaluated.Valid, evaluated.Cases, evaluated.Outputs,
                         kernels.Evaluate);
-  const BestIndividual best =
-      ScorePopulation<S>(evaluated.Outputs, evaluated.Valid, evaluated.Cases, ScoringFor(size),
-                         evaluated.Fitness);
+  const BestIndividual best = ScorePopulation<S>(
+      evaluated.Outputs, evaluated.Valid, evaluated.Cases, ScoringFor(size), evaluated.Fitness);
   evaluated.BestIndex = best.Index;
   evaluated.BestFitness = best.Fitness;
 
@@ -199,32 +197,32 @@ ExecutionEnd RunAllRuns(ExperimentState<S>& state, const ExperimentObserver& obs
     }
     const RunRecord<S>& record = state.Current.Record;
     const auto bred = static_cast<std::size_t>(record.GenerationsBred);
-    const int first = FirstSuccessGeneration(record.BestFitness, record.GenerationsBred,
-                                             size.MaxFitness);
-    const RunFacts facts{
-        whole.RunIndex,
-        first,
-        diedOut,
-        std::span<const int>(record.BestFitness.data(), bred),
-        std::span<const int>(record.FitnessSum.data(), bred),
-        first == NO_SUCCESS ? std::span<const std::uint8_t>{}
-                            : std::span<const std::uint8_t>(record.BestChromosome[first])};
+    const int first =
+        FirstSuccessGeneration(record.BestFitness, record.GenerationsBred, size.MaxFitness);
+    const RunFacts facts{whole.RunIndex,
+                         first,
+                         diedOut,
+                         std::span<const int>(record.BestFitness.data(), bred),
+                         std::span<const int>(record.FitnessSum.data(), bred),
+                         first == NO_SUCCESS
+                             ? std::span<const std::uint8_t>{}
+                             : std::span<const std::uint8_t>(record.BestChromosome[first])};
     if (first != NO_SUCCESS) ++whole.SuccessCount;
     if (observer.RunEnds(observer.Listener, facts) == Course::Stop) return ExecutionEnd::Stopped;
   }
   return ExecutionEnd::Completed;
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                             \
-  template struct StateRelease<Shape<K, L>>;                                                \
-  template ExperimentStateMemory<Shape<K, L>> NewExperimentState<Shape<K, L>>(              \
-      const MemorySource&, const Dimensions&, std::uint32_t,                                \
-      const KernelTable<Shape<K, L>>&) noexcept;                                            \
-  template void StartRun<Shape<K, L>>(ExperimentState<Shape<K, L>>&,                        \
-                                      const ExperimentObserver&) noexcept;                  \
-  template PassOutcome PassGeneration<Shape<K, L>>(ExperimentState<Shape<K, L>>&,           \
-                                                   const ExperimentObserver&) noexcept;     \
-  template ExecutionEnd RunAllRuns<Shape<K, L>>(ExperimentState<Shape<K, L>>&,              \
+#define MUX11_INSTANTIATE(K, L)                                                         \
+  template struct StateRelease<Shape<K, L>>;                                            \
+  template ExperimentStateMemory<Shape<K, L>> NewExperimentState<Shape<K, L>>(          \
+      const MemorySource&, const Dimensions&, std::uint32_t,                            \
+      const KernelTable<Shape<K, L>>&) noexcept;                                        \
+  template void StartRun<Shape<K, L>>(ExperimentState<Shape<K, L>>&,                    \
+                                      const ExperimentObserver&) noexcept;              \
+  template PassOutcome PassGeneration<Shape<K, L>>(ExperimentState<Shape<K, L>>&,       \
+                                                   const ExperimentObserver&) noexcept; \
+  template ExecutionEnd RunAllRuns<Shape<K, L>>(ExperimentState<Shape<K, L>>&,          \
                                                 const ExperimentObserver&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE

@@ -27,13 +27,12 @@ void EvaluateAvx2(const Population<S>& codes, std::span<const std::uint8_t> vali
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                          \
-  template void EvaluateAvx2<Shape<K, L>>(                                               \
-      const Population<Shape<K, L>>&, std::span<const std::uint8_t>,                     \
+#define MUX11_INSTANTIATE(K, L)                                      \
+  template void EvaluateAvx2<Shape<K, L>>(                           \
+      const Population<Shape<K, L>>&, std::span<const std::uint8_t>, \
       const FitnessCases<Shape<K, L>>&, std::span<CaseBits<Shape<K, L>>>) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE
-
 
 void TerminalMasksAvx2(const Population<DefaultShape>& codes,
                        std::span<std::uint32_t> terminalMasks) noexcept {

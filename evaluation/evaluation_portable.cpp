@@ -20,9 +20,9 @@ void EvaluatePortable(const Population<S>& codes, std::span<const std::uint8_t> 
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                          \
-  template void EvaluatePortable<Shape<K, L>>(                                           \
-      const Population<Shape<K, L>>&, std::span<const std::uint8_t>,                     \
+#define MUX11_INSTANTIATE(K, L)                                      \
+  template void EvaluatePortable<Shape<K, L>>(                       \
+      const Population<Shape<K, L>>&, std::span<const std::uint8_t>, \
       const FitnessCases<Shape<K, L>>&, std::span<CaseBits<Shape<K, L>>>) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE

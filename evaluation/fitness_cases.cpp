@@ -100,7 +100,7 @@ void DrawFitnessCases(Generator& random, int casesPerBlock, std::span<int> drawn
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                     \
+#define MUX11_INSTANTIATE(K, L)                                                \
   template void DrawFitnessCases<Shape<K, L>>(Generator&, int, std::span<int>, \
                                               FitnessCases<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)

@@ -76,8 +76,8 @@ void EvaluateRows(const Population<S>& codes, std::span<const std::uint8_t> vali
     }
     for (int n = S::GENES / LINK_ARITY; n > 1; n /= LINK_ARITY) {
       for (int t = 0; t < n / LINK_ARITY; ++t) {
-        level[t] = IfThenElse(level[LINK_ARITY * t], level[LINK_ARITY * t + 1],
-                              level[LINK_ARITY * t + 2]);
+        level[t] =
+            IfThenElse(level[LINK_ARITY * t], level[LINK_ARITY * t + 1], level[LINK_ARITY * t + 2]);
       }
     }
     StoreRow(outputs[i], level[0]);

@@ -32,12 +32,12 @@ int CheckTerminalCoverage(const Population<S>& codes, std::span<std::uint32_t> t
   return validCount;
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                               \
+#define MUX11_INSTANTIATE(K, L)                                                                  \
   template std::uint32_t TerminalsPresent<Shape<K, L>>(const Chromosome<Shape<K, L>>&) noexcept; \
-  template void TerminalMasksPortable<Shape<K, L>>(const Population<Shape<K, L>>&,             \
-                                                   std::span<std::uint32_t>) noexcept;          \
-  template int CheckTerminalCoverage<Shape<K, L>>(                                             \
-      const Population<Shape<K, L>>&, std::span<std::uint32_t>, std::span<std::uint8_t>,       \
+  template void TerminalMasksPortable<Shape<K, L>>(const Population<Shape<K, L>>&,               \
+                                                   std::span<std::uint32_t>) noexcept;           \
+  template int CheckTerminalCoverage<Shape<K, L>>(                                               \
+      const Population<Shape<K, L>>&, std::span<std::uint32_t>, std::span<std::uint8_t>,         \
       TerminalMaskKernel<Shape<K, L>>) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE

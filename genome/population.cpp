@@ -12,7 +12,7 @@ void CreateInitialPopulation(Generator& random, std::span<int> drawn,
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                                           \
+#define MUX11_INSTANTIATE(K, L)                                                  \
   template void CreateInitialPopulation<Shape<K, L>>(Generator&, std::span<int>, \
                                                      Population<Shape<K, L>>&) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)

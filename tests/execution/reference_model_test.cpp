@@ -26,6 +26,7 @@
 #include "breeding/selection.h"
 #include "breeding/statistics.h"
 #include "breeding/transposition.h"
+#include "breeding/working.h"
 #include "core/heap_blocks.h"
 #include "core/kernels.h"
 #include "core/records.h"
@@ -38,7 +39,6 @@
 #include "evaluation/scoring.h"
 #include "evaluation/validity.h"
 #include "genome/population.h"
-#include "breeding/working.h"
 #include "support/files.h"
 #include "support/instruction_sets.h"
 #include "support/memory_console.h"
@@ -177,8 +177,7 @@ void CheckGenerator(const Generator& random, const Record& expected, const std::
 void CheckScores(std::span<const double> fitness, const BestIndividual& best,
                  const Record& expected, int g) {
   EXPECT_EQ(Widen(fitness), NumbersOf(expected, "fitness")) << "generation " << g;
-  EXPECT_EQ(Numbers({best.Index, best.Fitness}), NumbersOf(expected, "best"))
-      << "generation " << g;
+  EXPECT_EQ(Numbers({best.Index, best.Fitness}), NumbersOf(expected, "best")) << "generation " << g;
 }
 
 void CheckStatistics(const FitnessStatistics& statistics, const Record& expected, int g) {
@@ -222,8 +221,7 @@ void GenerationPhaseByPhase(ExperimentState<S>& state, const Record& expected, i
   const std::span<int> drawn(state.Draws.data(),
                              static_cast<std::size_t>(size.Cases * S::DATA_INPUTS));
   DrawFitnessCases<S>(random, size.CasesPerBlock, drawn, pass.Cases);
-  EXPECT_EQ(CaseLines(ViewOf(pass.Cases, size.CasesPerBlock), size.Cases),
-            Field(expected, "cases"))
+  EXPECT_EQ(CaseLines(ViewOf(pass.Cases, size.CasesPerBlock), size.Cases), Field(expected, "cases"))
       << "generation " << g;
   for (const CaseBits<S>& input : pass.Cases.Input) {
     for (std::uint32_t lane : input.Block) {
@@ -246,15 +244,14 @@ void GenerationPhaseByPhase(ExperimentState<S>& state, const Record& expected, i
   RecordGeneration<S>(g, best.Fitness, selected.Statistics.FitnessSum, codes[best.Index],
                       state.Current.Record);
   EXPECT_EQ(state.Current.Record.BestFitness[g], best.Fitness);
-  EXPECT_EQ(state.Current.Record.FitnessSum[g] * size.AveragingFactor,
-            RealOf(expected, "average"));
+  EXPECT_EQ(state.Current.Record.FitnessSum[g] * size.AveragingFactor, RealOf(expected, "average"));
   EXPECT_EQ(state.Current.Record.GenerationsBred, g + 1);
 
   std::vector<int> wheel(static_cast<std::size_t>(size.Population));
   BuildRouletteWheel(pass.Fitness, selected.Statistics, size.WheelSlots, wheel);
   EXPECT_EQ(Widen(wheel), NumbersOf(expected, "wheel")) << "generation " << g;
-  SelectByRoulette<S>(pass.Fitness, selected.Statistics, size.WheelSlots, random,
-                      selected.Roulette, codes, state.Buffers);
+  SelectByRoulette<S>(pass.Fitness, selected.Statistics, size.WheelSlots, random, selected.Roulette,
+                      codes, state.Buffers);
   CheckSelection(selected.Roulette, expected, g);
   EXPECT_EQ(CodesOf(codes), NumbersOf(expected, "after_selection")) << "generation " << g;
 
@@ -302,13 +299,13 @@ template <class S>
 void ReplayPhaseByPhase(const ReferenceCase& reference, const ReferenceRun& run) {
   const Dimensions size = DimensionsOf(reference.Fixture.Experiment);
   const MemorySource memory = SystemMemory();
-  const ExperimentStateMemory<S> state = NewExperimentState<S>(
-      memory, size, reference.Fixture.Seed, KernelsFor<S>(reference.Kernels));
+  const ExperimentStateMemory<S> state =
+      NewExperimentState<S>(memory, size, reference.Fixture.Seed, KernelsFor<S>(reference.Kernels));
   ASSERT_NE(state, nullptr);
-  CreateInitialPopulation<S>(state->Whole.Random,
-                             std::span<int>(state->Draws.data(),
-                                            static_cast<std::size_t>(size.PopulationGenes)),
-                             state->Current.Individuals);
+  CreateInitialPopulation<S>(
+      state->Whole.Random,
+      std::span<int>(state->Draws.data(), static_cast<std::size_t>(size.PopulationGenes)),
+      state->Current.Individuals);
   EXPECT_EQ(CodesOf(state->Current.Individuals), NumbersOf(run.Start, "population"));
   CheckGenerator(state->Whole.Random, run.Start, "first population");
   for (int g = 0; g < static_cast<int>(run.Generations.size()); ++g) {
@@ -323,8 +320,8 @@ void ReplayPasses(const ReferenceCase& reference, const ReferenceRun& run,
                   const ExperimentObserver& observer) {
   const Dimensions size = DimensionsOf(reference.Fixture.Experiment);
   const MemorySource memory = SystemMemory();
-  const ExperimentStateMemory<S> state = NewExperimentState<S>(
-      memory, size, reference.Fixture.Seed, KernelsFor<S>(reference.Kernels));
+  const ExperimentStateMemory<S> state =
+      NewExperimentState<S>(memory, size, reference.Fixture.Seed, KernelsFor<S>(reference.Kernels));
   ASSERT_NE(state, nullptr);
 
   StartRun(*state, observer);

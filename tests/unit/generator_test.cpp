@@ -267,9 +267,10 @@ class DrawClassTest : public ::testing::TestWithParam<DrawClass> {
   int Model(ModelDraws& model) const { return ModelRange(model, GetParam().Mode, Lo(), Hi()); }
 };
 
-// The counts straddle the kernels' blocks of 16 and the draws-ahead capacity.
+// The counts straddle the kernels' groups of 8, blocks of 16, strides of 32
+// and 64, and the draws-ahead capacity.
 TEST_P(DrawClassTest, RangeManyEqualsOneStepPerCandidate) {
-  for (int count : {1, 2, 15, 16, 17, 31, 33, 64, 65, 250, 1280}) {
+  for (int count : {1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 64, 65, 250, 1280}) {
     for (std::uint32_t seed : {1u, 20261213u, 0xFFFFFFFFu}) {
       Generator random = Seeded(seed);
       Range(random, 0, 9, 0);  // starts from a state with steps already taken
@@ -314,6 +315,46 @@ TEST_P(DrawClassTest, DrawsAheadLeaveTheGeneratorAfterTheLastValueTaken) {
   }
 }
 
+// The reduction the rules pick for hi: the last one to four decimal digits.
+Reduction CutForHi(int hi) {
+  if (hi <= 9) return Reduction::Mod10;
+  if (hi <= 99) return Reduction::Mod100;
+  if (hi <= 999) return Reduction::Mod1000;
+  if (hi <= 9999) return Reduction::Mod10000;
+  return Reduction::Whole;
+}
+
+// A kernel asked for each value's state and steps gives, for every value,
+// the state right after its step and the steps taken up to it, and writes
+// none of its three arrays past the last value.
+class KernelDrawTest : public DrawClassTest {};
+
+TEST_P(KernelDrawTest, KernelGivesEachValuesStateAndSteps) {
+  const DrawKernel kernel = DrawKernelFor(GetParam().Kernels);
+  for (int count : {1, 7, 8, 9, 16, 17, 31, 32, 33, 64, 100}) {
+    const std::uint32_t seed = 4242u + static_cast<std::uint32_t>(count);
+    ModelDraws model(seed);
+    std::vector<int> values(count + 1, -7);
+    std::vector<std::uint32_t> states(count + 1, 7u);
+    std::vector<std::uint32_t> steps(count + 1, 7u);
+    const auto lo = static_cast<std::uint32_t>(Lo());
+    const DrawRequest request{
+        seed,  CutForHi(Hi()), lo,          static_cast<std::uint32_t>(Hi()) - lo, values.data(),
+        count, states.data(),  steps.data()};
+    const DrawOutcome outcome = kernel(request);
+    for (int k = 0; k < count; ++k) {
+      ASSERT_EQ(values[k], model.Range(Lo(), Hi())) << count << " draws, draw " << k;
+      ASSERT_EQ(states[k], model.State()) << count << " draws, draw " << k;
+      ASSERT_EQ(steps[k], model.Steps()) << count << " draws, draw " << k;
+    }
+    EXPECT_EQ(values[count], -7) << "a value written past the last of " << count;
+    EXPECT_EQ(states[count], 7u) << "a state written past the last of " << count;
+    EXPECT_EQ(steps[count], 7u) << "a step count written past the last of " << count;
+    EXPECT_EQ(outcome.State, model.State()) << count << " draws";
+    EXPECT_EQ(outcome.Steps, model.Steps()) << count << " draws";
+  }
+}
+
 std::vector<DrawClass> DrawClasses() {
   // Every interval the experiment draws from, and the edges of each class;
   // then intervals of two raw values per candidate.
@@ -337,6 +378,18 @@ std::vector<DrawClass> DrawClasses() {
 
 INSTANTIATE_TEST_SUITE_P(EveryClass, DrawClassTest, ::testing::ValuesIn(DrawClasses()));
 
+// The kernels cut raw values to their last digits: exact draws up to 32768
+// only. The other forms are drawn one candidate at a time, beside them.
+std::vector<DrawClass> KernelClasses() {
+  std::vector<DrawClass> classes = DrawClasses();
+  std::erase_if(classes, [](const DrawClass& draws) {
+    return draws.Mode != DrawMode::Exact || draws.Hi > LARGEST_DRAWABLE_HI;
+  });
+  return classes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCut, KernelDrawTest, ::testing::ValuesIn(KernelClasses()));
+
 // The kernels compute remainders by multiplying; the constants must be
 // exact for every raw value the generator can give.
 TEST(DivisionByMultiplyTest, ExactForEveryRawValue) {
@@ -350,6 +403,14 @@ TEST(DivisionByMultiplyTest, ExactForEveryRawValue) {
 }
 
 // ---------------------------------------------------------------- kernel choice
+
+// Each instruction set draws with its own kernel: a processor with AVX2 but
+// no AVX-512 no longer falls back to the SSE2 one.
+TEST(DrawKernelForTest, EachInstructionSetHasItsKernel) {
+  EXPECT_EQ(DrawKernelFor(InstructionSet::Baseline), DrawPortable);
+  EXPECT_EQ(DrawKernelFor(InstructionSet::Avx2), DrawAvx2);
+  EXPECT_EQ(DrawKernelFor(InstructionSet::Avx512), DrawAvx512);
+}
 
 struct Setting {
   std::string_view Text;
