@@ -43,10 +43,7 @@ inline __m256i Reduce(__m256i raw) {
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
-                                          : CUT == Reduction::Mod100  ? DIVIDE_BY_100
-                                          : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
-                                                                      : DIVIDE_BY_10000;
+    constexpr DivisionByMultiply DIVIDE = DIVISION_FOR<CUT>;
     static_assert(DIVIDE.Multiplier <= 0xFFFFu && DIVIDE.Shift >= 16);
     const __m256i quotient =
         _mm256_srli_epi16(_mm256_mulhi_epu16(raw, _mm256_set1_epi32(DIVIDE.Multiplier)),

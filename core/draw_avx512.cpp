@@ -25,10 +25,7 @@ inline __m512i Reduce(__m512i raw) {
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
-                                          : CUT == Reduction::Mod100  ? DIVIDE_BY_100
-                                          : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
-                                                                      : DIVIDE_BY_10000;
+    constexpr DivisionByMultiply DIVIDE = DIVISION_FOR<CUT>;
     static_assert(DIVIDE.Multiplier <= 0xFFFFu && DIVIDE.Shift >= 16);
     const __m512i quotient = ShiftRight16(
         _mm512_mulhi_epu16(raw, _mm512_set1_epi32(static_cast<int>(DIVIDE.Multiplier))),

@@ -72,6 +72,13 @@ inline constexpr DivisionByMultiply DIVIDE_BY_100{100, 5243, 19};
 inline constexpr DivisionByMultiply DIVIDE_BY_1000{1000, 33555, 25};
 inline constexpr DivisionByMultiply DIVIDE_BY_10000{10000, 6711, 26};
 
+// The division that leaves the remainder a cut keeps (not for Whole).
+template <Reduction CUT>
+inline constexpr DivisionByMultiply DIVISION_FOR = CUT == Reduction::Mod10     ? DIVIDE_BY_10
+                                                   : CUT == Reduction::Mod100  ? DIVIDE_BY_100
+                                                   : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
+                                                                               : DIVIDE_BY_10000;
+
 // Calls kernel(std::integral_constant<Reduction, cut>) for the request's
 // cut, so each kernel is compiled once per cut.
 template <typename Kernel>

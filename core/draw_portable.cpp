@@ -23,10 +23,7 @@ inline __m128i Reduce(__m128i raw) {
   if constexpr (CUT == Reduction::Whole) {
     return raw;
   } else {
-    constexpr DivisionByMultiply DIVIDE = CUT == Reduction::Mod10     ? DIVIDE_BY_10
-                                          : CUT == Reduction::Mod100  ? DIVIDE_BY_100
-                                          : CUT == Reduction::Mod1000 ? DIVIDE_BY_1000
-                                                                      : DIVIDE_BY_10000;
+    constexpr DivisionByMultiply DIVIDE = DIVISION_FOR<CUT>;
     const __m128i quotient =
         _mm_srli_epi16(_mm_mulhi_epu16(raw, _mm_set1_epi16(static_cast<short>(DIVIDE.Multiplier))),
                        static_cast<int>(DIVIDE.Shift - 16));
