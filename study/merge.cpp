@@ -42,8 +42,8 @@ std::string SettingsDifference(const Settings& first, const Settings& second) {
 }  // namespace
 
 std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders,
-                                             const std::filesystem::path& out,
-                                             FolderProblem& problem, std::string& error) {
+                                            const std::filesystem::path& out,
+                                            FolderProblem& problem, std::string& error) {
   std::vector<StudyState> parts;
   for (const std::string& folder : folders) {
     ReadProblem readProblem = ReadProblem::NoStudy;

@@ -19,8 +19,8 @@ namespace mux11 {
 // figure; empty, with `problem` and `error` set, when a folder is refused or
 // a file cannot be written.
 [[nodiscard]] std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders,
-                                                           const std::filesystem::path& out,
-                                                           FolderProblem& problem,
-                                                           std::string& error);
+                                                          const std::filesystem::path& out,
+                                                          FolderProblem& problem,
+                                                          std::string& error);
 
 }  // namespace mux11

@@ -172,8 +172,7 @@ std::optional<double> MeanBestFitness(const GenerationTotals& totals) noexcept {
   return static_cast<double>(totals.BestFitnessSum) / static_cast<double>(totals.Runs);
 }
 
-std::optional<double> MeanAverageFitness(const GenerationTotals& totals,
-                                         int population) noexcept {
+std::optional<double> MeanAverageFitness(const GenerationTotals& totals, int population) noexcept {
   if (totals.Runs == 0) return std::nullopt;
   return static_cast<double>(totals.FitnessSum) / static_cast<double>(totals.Runs * population);
 }

@@ -27,7 +27,7 @@ struct RunOutcome {
 
 struct ExecutionOutcome {
   std::uint32_t Seed = 0;
-  int SuccessCount = 0;         // as the results file counts it, 0 to Runs
+  int SuccessCount = 0;          // as the results file counts it, 0 to Runs
   std::vector<RunOutcome> Runs;  // one per run of the execution
 };
 
@@ -73,7 +73,7 @@ struct StudyTotals {
   std::int64_t SuccessCountSquares = 0;  // their squares summed
   int LowestSuccessCount = 0;            // over the executions; 0 while there is none
   int HighestSuccessCount = 0;
-  std::int64_t TrueMultiplexers = 0;   // first perfect individuals right on every input
+  std::int64_t TrueMultiplexers = 0;         // first perfect individuals right on every input
   std::vector<std::int64_t> FirstSuccesses;  // runs first solved at generation i
   GenerationTable Generations;
 
@@ -120,7 +120,7 @@ void AddExecution(const ExecutionOutcome& execution, StudyTotals& totals);
 // run bred it.
 [[nodiscard]] std::optional<double> MeanBestFitness(const GenerationTotals& totals) noexcept;
 [[nodiscard]] std::optional<double> MeanAverageFitness(const GenerationTotals& totals,
-                                                      int population) noexcept;
+                                                       int population) noexcept;
 
 // Computational effort. With P = successes / runs the share of runs solved by
 // generation i, R(P) independent runs solve the problem with probability 99 %:

@@ -101,8 +101,8 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
   if (!FlushAppended(folder, error)) return false;
   const StudyTotals& done = folder.State.Done;
   const Dimensions size = DimensionsOf(folder.State.Experiment);
-  if (!ReplaceFile(folder.Folder, GENERATIONS_FILE, GenerationsCsv(done.Generations, size.Population),
-                   error) ||
+  if (!ReplaceFile(folder.Folder, GENERATIONS_FILE,
+                   GenerationsCsv(done.Generations, size.Population), error) ||
       !ReplaceFile(folder.Folder, EFFORT_FILE, EffortCsv(done, size), error) ||
       !ReplaceFile(folder.Folder, SUMMARY_FILE, SummaryText(done, size), error) ||
       (folder.State.Status == StudyStatus::Finished &&
@@ -117,8 +117,9 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
 }
 
 std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
-                                             std::vector<SeedRange> seeds, const Settings& settings, StudyStatus status,
-                                             FolderProblem& problem, std::string& error) {
+                                             std::vector<SeedRange> seeds, const Settings& settings,
+                                             StudyStatus status, FolderProblem& problem,
+                                             std::string& error) {
   std::error_code code;
   const auto existing = std::filesystem::status(path, code);
   if (std::filesystem::exists(existing)) {

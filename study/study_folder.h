@@ -39,12 +39,9 @@ enum class FolderProblem {
 // `seeds` under `settings` (written into settings.toml, which --config
 // reads), and commits its first checkpoint, of no execution. `status` is
 // Running for a study that executions will fill, Merging for a merge.
-[[nodiscard]] std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
-                                                           std::vector<SeedRange> seeds,
-                                                           const Settings& settings,
-                                                           StudyStatus status,
-                                                           FolderProblem& problem,
-                                                           std::string& error);
+[[nodiscard]] std::optional<StudyFolder> CreateStudyFolder(
+    const std::filesystem::path& path, std::vector<SeedRange> seeds, const Settings& settings,
+    StudyStatus status, FolderProblem& problem, std::string& error);
 
 // Takes up the running study in `path`: reads its checkpoint and its
 // committed rows back, cuts from executions.csv and runs.csv whatever

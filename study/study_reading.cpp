@@ -96,9 +96,9 @@ bool ParseExecutionLine(const CommittedRows& rows, std::uint32_t seed, Execution
   const long long count = std::llround(rate * runsPerExecution);
   if (count < 0 || count > runsPerExecution ||
       SuccessRateText(static_cast<int>(count), rows.Size.SuccessRateFactor) != fields[1]) {
-    error = LineError(rows.ExecutionsPath, rows.ExecutionsLine,
-                      "the success rate is no count of runs times 1 / " +
-                          std::to_string(runsPerExecution));
+    error = LineError(
+        rows.ExecutionsPath, rows.ExecutionsLine,
+        "the success rate is no count of runs times 1 / " + std::to_string(runsPerExecution));
     return false;
   }
   execution.Seed = seed;
@@ -353,8 +353,8 @@ std::optional<StudyState> ReadFinishedStudy(const std::filesystem::path& folder,
   problem = ReadProblem::BadStudy;
   if (!CheckCommittedRows(folder, *state, true, error)) return std::nullopt;
   const Dimensions size = DimensionsOf(state->Experiment);
-  const auto generations = ReadGenerationsCsv(folder / GENERATIONS_FILE, size,
-                                              RunCount(state->Done, size.Runs), error);
+  const auto generations =
+      ReadGenerationsCsv(folder / GENERATIONS_FILE, size, RunCount(state->Done, size.Runs), error);
   if (!generations) return std::nullopt;
   if (*generations != state->Done.Generations) {
     error = (folder / GENERATIONS_FILE).string() + " disagrees with its checkpoint " +

@@ -152,13 +152,16 @@ bool Consistent(const StudyState& state, std::string& error) {
 bool ParseSettingsLine(std::string_view line, Settings& settings) {
   settings = Settings{};
   if (line == "defaults") return true;
+  // The words are separated by one blank each, as StateText writes them
+  // after "settings: ".
   std::vector<std::string_view> words;
   while (!line.empty()) {
-    if (!line.starts_with(' ')) return false;
-    line.remove_prefix(1);
     const auto end = line.find(' ');
     words.push_back(line.substr(0, end));
-    line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+    if (words.back().empty()) return false;
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
+    if (line.empty()) return false;
   }
   if (words.empty() || words.size() % 2 != 0) return false;
   for (std::size_t k = 0; k < words.size(); k += 2) {

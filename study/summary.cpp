@@ -58,8 +58,8 @@ std::string SummaryText(const StudyTotals& totals, const Dimensions& size) {
   } else {
     text += ", standard deviation undefined for one execution";
   }
-  text += ", lowest " + SuccessRateText(totals.LowestSuccessCount, size.SuccessRateFactor) + ", highest " +
-          SuccessRateText(totals.HighestSuccessCount, size.SuccessRateFactor) + "\n";
+  text += ", lowest " + SuccessRateText(totals.LowestSuccessCount, size.SuccessRateFactor) +
+          ", highest " + SuccessRateText(totals.HighestSuccessCount, size.SuccessRateFactor) + "\n";
 
   text += "true multiplexers among the first perfect individuals of the runs: ";
   if (successes > 0) {

@@ -83,7 +83,8 @@ void WriteFabricatedStudy(const std::filesystem::path& folder, std::uint32_t fir
                           std::uint32_t last) {
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto study = CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
+  auto study =
+      CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
   ASSERT_TRUE(study) << error;
   for (std::int64_t next = first; next <= last; ++next) {
     ASSERT_TRUE(

@@ -170,7 +170,8 @@ void WriteUnfinishedStudy(const std::filesystem::path& folder, std::uint32_t fir
                           std::uint32_t last, int executions) {
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto study = CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
+  auto study =
+      CreateStudyFolder(folder, {{first, last}}, Settings{}, StudyStatus::Running, problem, error);
   ASSERT_TRUE(study) << error;
   for (int k = 0; k < executions; ++k) {
     ASSERT_TRUE(AddExecutionToFolder(*study, test::FabricatedResult(first + k), error)) << error;

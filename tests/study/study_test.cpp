@@ -58,7 +58,8 @@ TEST(StudyEffort, IndividualsToProcessOnAHandMadeTable) {
       {"P = 1/100000: 460514.7, so 460515 runs", 399, 1, 100000, std::int64_t{250} * 400 * 460515},
   };
   for (const EffortRow& row : rows) {
-    EXPECT_EQ(IndividualsToProcess(row.Generation, row.Successes, row.Runs, POPULATION_SIZE), row.Individuals)
+    EXPECT_EQ(IndividualsToProcess(row.Generation, row.Successes, row.Runs, POPULATION_SIZE),
+              row.Individuals)
         << row.Shows;
   }
 }
@@ -289,8 +290,8 @@ TEST(StudyFiles, AFinishedStudyReadsBackAsWritten) {
   EXPECT_EQ(state->Seeds, (std::vector<SeedRange>{{4294967290u, 4294967295u}}));
 
   FolderProblem folderProblem = FolderProblem::Failed;
-  EXPECT_FALSE(
-      CreateStudyFolder(folder.Path(), {{1, 2}}, Settings{}, StudyStatus::Running, folderProblem, error))
+  EXPECT_FALSE(CreateStudyFolder(folder.Path(), {{1, 2}}, Settings{}, StudyStatus::Running,
+                                 folderProblem, error))
       << "files are never overwritten";
   EXPECT_EQ(folderProblem, FolderProblem::Refused);
 }
@@ -299,7 +300,8 @@ TEST(StudyFiles, AStudyWithoutASuccessHasNoEffortButAFigure) {
   test::TempDir folder;
   FolderProblem problem = FolderProblem::Refused;
   std::string error;
-  auto study = CreateStudyFolder(folder.Path(), {{1, 1}}, Settings{}, StudyStatus::Running, problem, error);
+  auto study =
+      CreateStudyFolder(folder.Path(), {{1, 1}}, Settings{}, StudyStatus::Running, problem, error);
   ASSERT_TRUE(study) << error;
   ExecutionResult result = test::FabricatedResult(1);
   result.Outcome.SuccessCount = 0;
