@@ -168,7 +168,10 @@ int RunSweep(const mux11::SweepFolder& sweep, const std::string& name,
     mux11::FolderProblem problem = mux11::FolderProblem::Refused;
     std::string error;
     auto study = mux11::OpenPointStudy(sweep, point, finished, problem, error);
-    if (finished) continue;
+    if (finished) {
+      if (!mux11::CompletePointFigure(sweep, point, error)) return Failure(error);
+      continue;
+    }
     if (!study) return Refusal(problem, error);
     std::cerr << PROGRAM << ": point " << i + 1 << " of " << count << ": " << point.Folder << "\n"
               << std::flush;

@@ -39,6 +39,12 @@ constexpr const char* FOOTER_HEAD =
     "command that continues it; a second one stops at once. A merge takes finished\n"
     "studies only, all of the same settings. --resume and --merge take the settings\n"
     "recorded in the folders.\n"
+    "\n"
+    "A sweep (--sweep NAME=V1,V2,..., repeated for a grid) runs one study of --seeds\n"
+    "per point into DIR/NAME-VALUE[_NAME-VALUE], one after another, then writes\n"
+    "sweep.csv (one row per point), summary.txt (best points, paired differences\n"
+    "from the first point with t intervals), sweep.gp and sweep.png; sweep.state\n"
+    "names its points, and --resume DIR continues it.\n"
     "\n";
 // The environment, as both programs explain it, comes between.
 constexpr const char* FOOTER_TAIL =

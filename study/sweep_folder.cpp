@@ -1,6 +1,7 @@
 // A sweep's folder made, taken up and completed, point by point.
 #include "study/sweep_folder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -87,12 +88,25 @@ std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
   }
   SweepFolder sweep;
   if (!OpenAndLock(path, sweep, problem, error)) return std::nullopt;
-  // Checked under the lock, as a study checks its folder.
-  if (std::filesystem::directory_iterator(path, code) != std::filesystem::directory_iterator()) {
-    return Refuse(problem, error,
-                  path.string() +
-                      " is not empty; a sweep goes into a new or empty folder, so that two "
-                      "sweeps never mix");
+  /*
+   * Checked under the lock, as a study checks its folder. Folders named as
+   * points of this sweep may be there already: studies of points made apart
+   * (on other machines, in a job array), which the sweep takes up and checks
+   * as its own, point by point, before it counts them.
+   */
+  for (auto entry = std::filesystem::directory_iterator(path, code);
+       !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
+    const std::string name = entry->path().filename().string();
+    const bool isPoint = entry->is_directory() &&
+                         std::any_of(points->begin(), points->end(),
+                                     [&name](const SweepPoint& p) { return p.Folder == name; });
+    if (!isPoint) {
+      return Refuse(problem, error,
+                    path.string() + " holds " + name +
+                        ", which is no point of this sweep; a sweep goes into a new or empty "
+                        "folder, or one holding only studies of its points, so that two sweeps "
+                        "never mix");
+    }
   }
   if (code) return Fail(problem, error, "cannot read " + path.string() + ": " + code.message());
   sweep.Plan = plan;
@@ -158,6 +172,20 @@ std::optional<StudyFolder> OpenPointStudy(const SweepFolder& sweep, const SweepP
   auto resumed = ResumeStudyFolder(path, problem, why);
   if (!resumed) error = PointError(point, why);
   return resumed;
+}
+
+bool CompletePointFigure(const SweepFolder& sweep, const SweepPoint& point, std::string& error) {
+  const std::filesystem::path path = sweep.Folder.Path / point.Folder;
+  std::error_code code;
+  if (std::filesystem::exists(path / FIGURE_FILE, code)) return true;
+  ReadProblem problem = ReadProblem::NoStudy;
+  std::string why;
+  const auto state = ReadStudyState(path, problem, why);
+  if (!state) {
+    error = PointError(point, why);
+    return false;
+  }
+  return DrawFigure(path, state->Done, DimensionsOf(state->Experiment), error);
 }
 
 std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep,

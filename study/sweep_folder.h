@@ -22,8 +22,10 @@ struct SweepFolder {
   std::vector<SweepPoint> Points;
 };
 
-// Makes `path`, or takes it when it is an empty folder, for the sweep of
-// `plan`, and writes sweep.state. Every point has been checked by SweepGrid.
+// Makes `path`, or takes it when it is an empty folder or holds only
+// folders named as points of the sweep (studies made apart, checked when
+// their point's turn comes), for the sweep of `plan`, and writes
+// sweep.state.
 [[nodiscard]] std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
                                                            const SweepPlan& plan,
                                                            FolderProblem& problem,
@@ -45,6 +47,12 @@ struct SweepFolder {
 [[nodiscard]] std::optional<StudyFolder> OpenPointStudy(const SweepFolder& sweep,
                                                         const SweepPoint& point, bool& finished,
                                                         FolderProblem& problem, std::string& error);
+
+// Draws the figure of `point`'s finished study again when it is missing: a
+// sweep stopped while the figure was drawn leaves the study finished and
+// its figure undrawn. True when the figure is there.
+[[nodiscard]] bool CompletePointFigure(const SweepFolder& sweep, const SweepPoint& point,
+                                       std::string& error);
 
 // Reads every point's finished study back (checked as a merge checks it),
 // with the per-seed success rates of each point and of the first streamed

@@ -227,6 +227,48 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
   EXPECT_NE(summary.find("t(0.975, n - 1)"), std::string::npos) << summary;
 }
 
+// A point's study made apart, as a job array makes it, is taken up by the
+// sweep as its own; a study of other settings under a point's name, or a
+// stray file, is refused.
+TEST(SweepProgram, TakesUpPointsMadeApart) {
+  test::TempDir folder;
+  const auto sweep = folder.Path() / "sweep";
+  const auto point = test::RunStudy(
+      With(SMALL, {"--population", "60", "--out", (sweep / "population-60").string()}));
+  ASSERT_EQ(point.Status, 0) << point.Err;
+  const auto arguments = With(SMALL, {"--sweep", "population=40,60", "--out", sweep.string()});
+  const auto made = test::RunStudy(arguments);
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  EXPECT_EQ(made.Err.find("population-60"), std::string::npos) << "a finished point runs again";
+  const auto reference = folder.Path() / "reference";
+  ASSERT_EQ(
+      test::RunStudy(With(SMALL, {"--sweep", "population=40,60", "--out", reference.string()}))
+          .Status,
+      0);
+  for (const std::string name : {"sweep.csv", "summary.txt", "sweep.state"}) {
+    EXPECT_EQ(test::ReadFileBytes(reference / name), test::ReadFileBytes(sweep / name)) << name;
+  }
+
+  const auto other = folder.Path() / "other";
+  ASSERT_EQ(test::RunStudy(
+                With(SMALL, {"--population", "50", "--out", (other / "population-60").string()}))
+                .Status,
+            0);
+  const auto wrong =
+      test::RunStudy(With(SMALL, {"--sweep", "population=40,60", "--out", other.string()}));
+  EXPECT_EQ(wrong.Status, 2) << wrong.Err;
+  EXPECT_NE(wrong.Err.find("the point population-60: "), std::string::npos) << wrong.Err;
+
+  const auto stray = folder.Path() / "stray";
+  std::filesystem::create_directories(stray);
+  test::WriteFileBytes(stray / "notes.txt", "mine\n");
+  const auto refused =
+      test::RunStudy(With(SMALL, {"--sweep", "population=40,60", "--out", stray.string()}));
+  EXPECT_EQ(refused.Status, 2) << refused.Err;
+  EXPECT_NE(refused.Err.find("holds notes.txt, which is no point of this sweep"), std::string::npos)
+      << refused.Err;
+}
+
 TEST(SweepProgram, ResumedIsTheSweepNeverStopped) {
   test::TempDir folder;
   const auto arguments = With(SMALL, {"--sweep", "population=40,60", "--jobs", "1"});
