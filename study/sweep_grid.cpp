@@ -2,6 +2,7 @@
 #include "study/sweep_grid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mux11 {
 namespace {
@@ -31,6 +32,75 @@ std::string CanonicalValue(std::string_view text) {
   return std::string(text);
 }
 
+// A decimal of a range: up to 10 digits, optionally a point and up to 6.
+struct ScaledDecimal {
+  std::int64_t Units;  // the value times 10^Digits
+  int Digits;
+};
+
+std::optional<ScaledDecimal> ParseScaled(std::string_view text) {
+  const auto point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  if (!AllDigits(whole) || whole.size() > 10 ||
+      (point != std::string_view::npos && (!AllDigits(fraction) || fraction.size() > 6))) {
+    return std::nullopt;
+  }
+  ScaledDecimal value{0, static_cast<int>(fraction.size())};
+  for (const char c : whole) value.Units = value.Units * 10 + (c - '0');
+  for (const char c : fraction) value.Units = value.Units * 10 + (c - '0');
+  return value;
+}
+
+std::int64_t Scaled(ScaledDecimal value, int digits) {
+  for (int d = value.Digits; d < digits; ++d) value.Units *= 10;
+  return value.Units;
+}
+
+// Units / 10^digits written out in decimal.
+std::string ScaledText(std::int64_t units, int digits) {
+  std::int64_t power = 1;
+  for (int d = 0; d < digits; ++d) power *= 10;
+  std::string text = std::to_string(units / power);
+  if (digits > 0) {
+    std::string fraction = std::to_string(units % power);
+    fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
+    text += "." + fraction;
+  }
+  return text;
+}
+
+// The most points one range may give: a sweep of more is a typing error.
+constexpr std::int64_t MAX_RANGE_VALUES = 1000;
+
+/*
+ * "FROM:TO:STEP" as the values FROM, FROM + STEP, ... up to TO. All three
+ * are scaled to integers by the most decimal places among them, so that
+ * 0.1:0.3:0.1 gives exactly 0.1, 0.2 and 0.3, as a binary fraction would not.
+ */
+std::optional<std::vector<std::string>> RangeValues(std::string_view text) {
+  const auto first = text.find(':');
+  const auto second = text.find(':', first + 1);
+  if (second == std::string_view::npos || text.find(':', second + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto from = ParseScaled(text.substr(0, first));
+  const auto to = ParseScaled(text.substr(first + 1, second - first - 1));
+  const auto step = ParseScaled(text.substr(second + 1));
+  if (!from || !to || !step) return std::nullopt;
+  const int digits = std::max({from->Digits, to->Digits, step->Digits});
+  const std::int64_t low = Scaled(*from, digits);
+  const std::int64_t high = Scaled(*to, digits);
+  const std::int64_t stride = Scaled(*step, digits);
+  if (stride <= 0 || high < low || (high - low) / stride >= MAX_RANGE_VALUES) return std::nullopt;
+  std::vector<std::string> values;
+  for (std::int64_t units = low; units <= high; units += stride) {
+    values.push_back(ScaledText(units, digits));
+  }
+  return values;
+}
+
 }  // namespace
 
 std::optional<SweepAxis> ParseSweepAxis(std::string_view text, std::string& error) {
@@ -51,12 +121,28 @@ std::optional<SweepAxis> ParseSweepAxis(std::string_view text, std::string& erro
     error = "--sweep " + std::string(text) + ": no value to sweep " + axis.Name + " over";
     return std::nullopt;
   }
-  while (true) {
-    const auto comma = values.find(',');
-    const std::string_view value = values.substr(0, comma);
+  std::vector<std::string> texts;
+  if (values.find(':') != std::string_view::npos) {
+    auto range = RangeValues(values);
+    if (!range) {
+      error = "--sweep " + std::string(text) +
+              ": a range is FROM:TO:STEP, decimals with FROM not above TO, a positive STEP and "
+              "at most " +
+              std::to_string(MAX_RANGE_VALUES) + " values";
+      return std::nullopt;
+    }
+    texts = std::move(*range);
+  } else {
+    while (true) {
+      const auto comma = values.find(',');
+      texts.emplace_back(values.substr(0, comma));
+      if (comma == std::string_view::npos) break;
+      values.remove_prefix(comma + 1);
+    }
+  }
+  for (const std::string& value : texts) {
     if (value.empty() || !ApplySetting(probe, axis.Name, value)) {
-      error = "--sweep " + std::string(text) + ": '" + std::string(value) + "' is no value of " +
-              axis.Name;
+      error = "--sweep " + std::string(text) + ": '" + value + "' is no value of " + axis.Name;
       return std::nullopt;
     }
     std::string canonical = CanonicalValue(value);
@@ -66,8 +152,6 @@ std::optional<SweepAxis> ParseSweepAxis(std::string_view text, std::string& erro
       return std::nullopt;
     }
     axis.Values.push_back(std::move(canonical));
-    if (comma == std::string_view::npos) break;
-    values.remove_prefix(comma + 1);
   }
   return axis;
 }

@@ -21,7 +21,8 @@ struct SweepAxis {
 };
 
 // "NAME=V1,V2,...": a setting and at least one value of its form, no value
-// twice. Empty, with `error` set, otherwise.
+// twice; or "NAME=FROM:TO:STEP", the values from FROM to TO by STEP, exact
+// in decimal. Empty, with `error` set, otherwise.
 [[nodiscard]] std::optional<SweepAxis> ParseSweepAxis(std::string_view text, std::string& error);
 
 // "NAME=V1,V2,...", as ParseSweepAxis reads it.

@@ -57,6 +57,33 @@ struct AxisRow {
   const char* ErrorHas;
 };
 
+struct RangeRow {
+  const char* Text;
+  std::vector<std::string> Values;
+};
+
+// A range steps in decimal exactly: 0.1 + 0.1 + 0.1 is 0.3 here.
+TEST(SweepGrid, RangesStepExactlyInDecimal) {
+  const RangeRow rows[] = {
+      {"mutation-rate=0.1:0.3:0.1", {"0.1", "0.2", "0.3"}},
+      {"mutation-rate=0.1:0.35:0.1", {"0.1", "0.2", "0.3"}},
+      {"mutation-rate=0:1:0.25", {"0", "0.25", "0.5", "0.75", "1"}},
+      {"population=100:500:200", {"100", "300", "500"}},
+      {"population=40:40:1", {"40"}},
+  };
+  for (const RangeRow& row : rows) {
+    std::string error;
+    const auto axis = ParseSweepAxis(row.Text, error);
+    ASSERT_TRUE(axis) << row.Text << ": " << error;
+    EXPECT_EQ(axis->Values, row.Values) << row.Text;
+  }
+  for (const char* bad : {"population=500:100:100", "population=100:500:0", "population=1:2",
+                          "population=1:2:3:4", "population=1:100000:1", "population=a:2:1"}) {
+    std::string error;
+    EXPECT_FALSE(ParseSweepAxis(bad, error)) << bad;
+  }
+}
+
 TEST(SweepGrid, RefusesWhatIsNoAxis) {
   const AxisRow rows[] = {
       {"an unknown setting", "populaton=40", "'populaton' is no setting"},
