@@ -116,7 +116,7 @@ bool IsCompletePng(std::string_view bytes) noexcept {
 namespace {
 
 // gnuplot runs this copy of effort.gp, which draws under the temporary name.
-constexpr std::string_view DRAWING_SCRIPT = ".effort-drawing.gp";
+constexpr std::string_view DRAWING_SCRIPT = FIGURE_DRAWING_SCRIPT;
 
 // Runs gnuplot on the drawing script in `folder`; false, with `error` set,
 // when it cannot run or fails.

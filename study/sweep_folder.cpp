@@ -97,6 +97,8 @@ std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
   for (auto entry = std::filesystem::directory_iterator(path, code);
        !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
     const std::string name = entry->path().filename().string();
+    // A sweep stopped while it wrote its first file left only this.
+    if (name == TemporaryName(SWEEP_STATE_FILE)) continue;
     const bool isPoint = entry->is_directory() &&
                          std::any_of(points->begin(), points->end(),
                                      [&name](const SweepPoint& p) { return p.Folder == name; });
@@ -135,6 +137,8 @@ std::optional<SweepFolder> ResumeSweepFolder(const std::filesystem::path& path,
   sweep.Points = *SweepGrid(sweep.Plan.Axes, sweep.Plan.Common, why);
   RemoveTemporaries(sweep.Folder, {SWEEP_CSV_FILE, SWEEP_SUMMARY_FILE, SWEEP_SCRIPT_FILE,
                                    SWEEP_FIGURE_FILE, SWEEP_STATE_FILE});
+  std::error_code ignored;
+  std::filesystem::remove(path / DRAWING_SCRIPT, ignored);
   return sweep;
 }
 
@@ -177,7 +181,12 @@ std::optional<StudyFolder> OpenPointStudy(const SweepFolder& sweep, const SweepP
 bool CompletePointFigure(const SweepFolder& sweep, const SweepPoint& point, std::string& error) {
   const std::filesystem::path path = sweep.Folder.Path / point.Folder;
   std::error_code code;
-  if (std::filesystem::exists(path / FIGURE_FILE, code)) return true;
+  if (std::filesystem::exists(path / FIGURE_FILE, code)) {
+    // A stop between the figure's rename and the clean-up leaves these.
+    std::filesystem::remove(path / FIGURE_DRAWING_SCRIPT, code);
+    std::filesystem::remove(path / TemporaryName(FIGURE_FILE), code);
+    return true;
+  }
   ReadProblem problem = ReadProblem::NoStudy;
   std::string why;
   const auto state = ReadStudyState(path, problem, why);
