@@ -118,14 +118,13 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
                           ->excludes(jobsOption)
                           ->excludes(checkpointOption);
   std::vector<std::string> sweepTexts;
-  auto* sweepOption =
-      app.add_option("--sweep", sweepTexts,
-                     "Run one study of --seeds for every point of the grid of the swept "
-                     "settings' values, each in a folder of its own in DIR (repeat for a grid "
-                     "of several settings)")
-          ->type_name("NAME=V1,V2,...")
-          ->excludes(resumeOption)
-          ->excludes(mergeOption);
+  auto* sweepOption = app.add_option("--sweep", sweepTexts,
+                                     "Run a study of --seeds for every point of the grid, each in "
+                                     "DIR/NAME-VALUE; repeat for a grid of several settings; "
+                                     "NAME=FROM:TO:STEP steps in decimal")
+                          ->type_name("NAME=V1,V2,...")
+                          ->excludes(resumeOption)
+                          ->excludes(mergeOption);
   sweepOption->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   auto* outOption =
       app.add_option("--out", invocation.Folder, "Write the study into DIR, a new or empty folder")
