@@ -116,14 +116,13 @@ bool IsCompletePng(std::string_view bytes) noexcept {
 namespace {
 
 // gnuplot runs this copy of effort.gp, which draws under the temporary name.
-constexpr std::string_view DRAWING_SCRIPT = ".effort-drawing.gp";
+constexpr std::string_view DRAWING_SCRIPT = FIGURE_DRAWING_SCRIPT;
 
 // Runs gnuplot on the drawing script in `folder`; false, with `error` set,
 // when it cannot run or fails.
-bool RunGnuplot(const std::filesystem::path& folder, const std::string& figure,
-                std::string& error) {
+bool RunGnuplot(const std::filesystem::path& folder, const std::string& script,
+                const std::string& figure, std::string& error) {
   const std::string folderName = folder.string();
-  const std::string script(DRAWING_SCRIPT);
   const pid_t child = fork();
   if (child < 0) {
     error = std::string("cannot start gnuplot: ") + std::strerror(errno);
@@ -161,24 +160,29 @@ bool RunGnuplot(const std::filesystem::path& folder, const std::string& figure,
 
 bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
                 const Dimensions& size, std::string& error) {
+  return DrawPng(folder, FIGURE_FILE, DRAWING_SCRIPT,
+                 FigureScript(totals, size, TemporaryName(FIGURE_FILE)), error);
+}
+
+bool DrawPng(const std::filesystem::path& folder, std::string_view pngName,
+             std::string_view drawingScript, std::string_view scriptText, std::string& error) {
   OpenFolder place;
   int reason = 0;
   if (!OpenFolderAt(folder, place, reason)) {
     error = "cannot open the folder " + folder.string() + ": " + std::strerror(reason);
     return false;
   }
-  const std::string figure = (folder / FIGURE_FILE).string();
-  const std::string temporary = TemporaryName(FIGURE_FILE);
-  const std::string script(DRAWING_SCRIPT);
+  const std::string figure = (folder / pngName).string();
+  const std::string temporary = TemporaryName(pngName);
+  const std::string script(drawingScript);
   const auto cleanUp = [&place, &temporary, &script] {
     unlinkat(place.Handle.Fd, temporary.c_str(), 0);
     unlinkat(place.Handle.Fd, script.c_str(), 0);
   };
   // The drawing script is thrown away after use; a crash may leave it, and
   // it harms nothing.
-  if (!ReplaceFile(place, DRAWING_SCRIPT, FigureScript(totals, size, temporary), error))
-    return false;
-  bool drawn = RunGnuplot(folder, figure, error);
+  if (!ReplaceFile(place, drawingScript, scriptText, error)) return false;
+  bool drawn = RunGnuplot(folder, script, figure, error);
   if (drawn) {
     std::ifstream file(folder / temporary, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -190,8 +194,8 @@ bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
     FileDescriptor png(openat(place.Handle.Fd, temporary.c_str(), O_RDONLY | O_CLOEXEC));
     if (png.Fd < 0 || fsync(png.Fd) != 0 ||
         renameat(place.Handle.Fd, temporary.c_str(), place.Handle.Fd,
-                 std::string(FIGURE_FILE).c_str()) != 0) {
-      error = FileError(place, "write", FIGURE_FILE, errno);
+                 std::string(pngName).c_str()) != 0) {
+      error = FileError(place, "write", pngName, errno);
       drawn = false;
     }
   }

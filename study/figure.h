@@ -24,6 +24,13 @@ namespace mux11 {
 [[nodiscard]] bool DrawFigure(const std::filesystem::path& folder, const StudyTotals& totals,
                               const Dimensions& size, std::string& error);
 
+// Draws `pngName` in `folder` as DrawFigure does: `scriptText`, written into
+// `drawingScript` there and thrown away after, must draw into
+// TemporaryName(pngName), which is renamed `pngName` only when whole.
+[[nodiscard]] bool DrawPng(const std::filesystem::path& folder, std::string_view pngName,
+                           std::string_view drawingScript, std::string_view scriptText,
+                           std::string& error);
+
 // True when `bytes` start with the PNG signature and end with the IEND
 // chunk: what a cut file never does.
 [[nodiscard]] bool IsCompletePng(std::string_view bytes) noexcept;

@@ -22,6 +22,7 @@
 #include "study/progress.h"
 #include "study/study_folder.h"
 #include "study/study_run.h"
+#include "study/sweep_folder.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ void ShowProgress(ProgressDisplay& display, std::int64_t done) {
   }
 }
 
-// Runs what remains of the study in `folder` and says how it ended.
-int RunStudy(mux11::StudyFolder& folder, const std::string& name,
+// Runs what remains of the study in `folder` and says how it ended; a stop
+// names the command that continues `whole`, the study or the sweep it is in.
+int RunStudy(mux11::StudyFolder& folder, const std::string& name, const std::string& whole,
              const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
   ProgressDisplay display;
   display.Terminal = isatty(STDERR_FILENO) == 1;
@@ -137,7 +139,7 @@ int RunStudy(mux11::StudyFolder& folder, const std::string& name,
   }
   const std::string kept = std::to_string(done) + " of " + std::to_string(display.Total) +
                            " executions are done and written in " + name +
-                           "; continue with: " + mux11::ResumeCommand(name);
+                           "; continue with: " + mux11::ResumeCommand(whole);
   switch (end) {
     case mux11::RunEnd::Finished:
       std::cerr << std::flush;
@@ -153,6 +155,51 @@ int RunStudy(mux11::StudyFolder& folder, const std::string& name,
       break;
   }
   return Failure(error + "\n" + std::string(PROGRAM) + ": " + kept);
+}
+
+// Runs the points' studies one after another, each on every job (a point
+// already finished is left as it is), then writes the sweep's own files.
+int RunSweep(const mux11::SweepFolder& sweep, const std::string& name,
+             const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
+  const std::size_t count = sweep.Points.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const mux11::SweepPoint& point = sweep.Points[i];
+    bool finished = false;
+    mux11::FolderProblem problem = mux11::FolderProblem::Refused;
+    std::string error;
+    auto study = mux11::OpenPointStudy(sweep, point, finished, problem, error);
+    if (finished) {
+      if (!mux11::CompletePointFigure(sweep, point, error)) return Failure(error);
+      continue;
+    }
+    if (!study) return Refusal(problem, error);
+    std::cerr << PROGRAM << ": point " << i + 1 << " of " << count << ": " << point.Folder << "\n"
+              << std::flush;
+    const std::string folder = (std::filesystem::path(name) / point.Folder).string();
+    const int status = RunStudy(*study, folder, name, settings, kernels);
+    if (status != mux11::EXIT_COMPLETED) return status;
+  }
+  std::string error;
+  const auto results = mux11::WriteSweepFiles(sweep, error);
+  if (!results) {
+    return Failure(error + "\n" + std::string(PROGRAM) +
+                   ": every point is finished; write the sweep's files again with: " +
+                   mux11::ResumeCommand(name));
+  }
+  if (!mux11::DrawSweepFigure(sweep, *results, error)) {
+    return Failure(error +
+                   "; the sweep is finished and sweep.csv and summary.txt are written, and "
+                   "`gnuplot sweep.gp` in the folder draws the figure");
+  }
+  return mux11::EXIT_COMPLETED;
+}
+
+mux11::RunSettings RunSettingsOf(const mux11::StudyInvocation& invocation) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  mux11::RunSettings settings;
+  settings.Jobs = invocation.Jobs > 0 ? invocation.Jobs : cores == 0 ? 1 : static_cast<int>(cores);
+  settings.CheckpointInterval = std::chrono::seconds(invocation.CheckpointSeconds);
+  return settings;
 }
 
 int Main(int argc, char** argv) {
@@ -175,17 +222,25 @@ int Main(int argc, char** argv) {
   // Caught before the folder is made or taken up: from then on a signal
   // leaves it committed.
   CatchStopSignals();
+  const bool resumeSweep =
+      invocation.Task == mux11::StudyTask::Resume && mux11::HoldsSweep(invocation.Folder);
+  if (invocation.Task == mux11::StudyTask::Sweep || resumeSweep) {
+    const mux11::SweepPlan plan{invocation.Sweep, invocation.Seeds,
+                                mux11::NormalizedSettings(invocation.Experiment)};
+    const auto sweep = resumeSweep
+                           ? mux11::ResumeSweepFolder(invocation.Folder, problem, error)
+                           : mux11::CreateSweepFolder(invocation.Folder, plan, problem, error);
+    if (!sweep) return Refusal(problem, error);
+    return RunSweep(*sweep, invocation.Folder, RunSettingsOf(invocation), *kernels);
+  }
   auto folder =
       invocation.Task == mux11::StudyTask::Resume
           ? mux11::ResumeStudyFolder(invocation.Folder, problem, error)
           : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds}, invocation.Experiment,
                                      mux11::StudyStatus::Running, problem, error);
   if (!folder) return Refusal(problem, error);
-  const unsigned cores = std::thread::hardware_concurrency();
-  mux11::RunSettings settings;
-  settings.Jobs = invocation.Jobs > 0 ? invocation.Jobs : cores == 0 ? 1 : static_cast<int>(cores);
-  settings.CheckpointInterval = std::chrono::seconds(invocation.CheckpointSeconds);
-  return RunStudy(*folder, invocation.Folder, settings, *kernels);
+  return RunStudy(*folder, invocation.Folder, invocation.Folder, RunSettingsOf(invocation),
+                  *kernels);
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ constexpr const char* FOOTER_HEAD =
     "command that continues it; a second one stops at once. A merge takes finished\n"
     "studies only, all of the same settings. --resume and --merge take the settings\n"
     "recorded in the folders.\n"
+    "\n"
+    "A sweep (--sweep NAME=V1,V2,..., repeated for a grid) runs one study of --seeds\n"
+    "per point into DIR/NAME-VALUE[_NAME-VALUE], one after another, then writes\n"
+    "sweep.csv (one row per point), summary.txt (best points, paired differences\n"
+    "from the first point with t intervals), sweep.gp and sweep.png; sweep.state\n"
+    "names its points, and --resume DIR continues it.\n"
     "\n";
 // The environment, as both programs explain it, comes between.
 constexpr const char* FOOTER_TAIL =
@@ -56,9 +62,10 @@ constexpr const char* FOOTER_TAIL =
     "Examples:\n"
     "  mux11-study --seeds 1000-1009 --out study-1000\n"
     "  mux11-study --resume study-1000\n"
-    "  mux11-study --merge shard-1 shard-2 --out study-all\n";
+    "  mux11-study --merge shard-1 shard-2 --out study-all\n"
+    "  mux11-study --sweep population=100,250 --seeds 1-10 --runs 20 --out sweep-1\n";
 
-StudyInvocation UsageError(const char* message) {
+StudyInvocation UsageError(const std::string& message) {
   StudyInvocation invocation;
   invocation.What = Request::UsageError;
   invocation.Text = std::string("mux11-study: ") + message + "\n";
@@ -110,13 +117,27 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
                           ->excludes(resumeOption)
                           ->excludes(jobsOption)
                           ->excludes(checkpointOption);
+  std::vector<std::string> sweepTexts;
+  auto* sweepOption = app.add_option("--sweep", sweepTexts,
+                                     "Run a study of --seeds for every point of the grid, each in "
+                                     "DIR/NAME-VALUE; repeat for a grid of several settings; "
+                                     "NAME=FROM:TO:STEP steps in decimal")
+                          ->type_name("NAME=V1,V2,...")
+                          ->excludes(resumeOption)
+                          ->excludes(mergeOption);
+  sweepOption->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   auto* outOption =
       app.add_option("--out", invocation.Folder, "Write the study into DIR, a new or empty folder")
           ->type_name("DIR")
           ->excludes(resumeOption);
 
-  const CommandLineEnd end =
-      SettingsChecked("mux11-study", ParseWith(app, argc, argv), invocation.Experiment);
+  CommandLineEnd end = ParseWith(app, argc, argv);
+  // A sweep's settings are checked point by point: the common settings alone
+  // may be no experiment (--sweep address-bits=1,2 --levels 2 never runs
+  // three address bits on two levels).
+  if (sweepOption->count() == 0) {
+    end = SettingsChecked("mux11-study", std::move(end), invocation.Experiment);
+  }
   if (end.What != Request::Run) {
     invocation.What = end.What;
     invocation.Text = end.Text;
@@ -131,6 +152,28 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
   if (resumeOption->count() > 0) {
     invocation.Task = StudyTask::Resume;
     invocation.Folder = resumeFolder;
+    return invocation;
+  }
+  if (sweepOption->count() > 0) {
+    if (seedsText.empty()) return UsageError("--sweep needs --seeds FIRST-LAST");
+    if (outOption->count() == 0) return UsageError("--out is required");
+    std::string error;
+    for (const std::string& text : sweepTexts) {
+      auto axis = ParseSweepAxis(text, error);
+      if (!axis) return UsageError(error);
+      // Given as an option too, a swept setting would be both common to the
+      // points and different in each.
+      const CLI::Option* given = app.get_option_no_throw("--" + axis->Name);
+      if (given != nullptr && given->count() > 0) {
+        return UsageError("--" + axis->Name + " is swept by --sweep and cannot be given as well");
+      }
+      invocation.Sweep.push_back(std::move(*axis));
+    }
+    if (!SweepGrid(invocation.Sweep, invocation.Experiment, error)) {
+      return UsageError(error);
+    }
+    invocation.Task = StudyTask::Sweep;
+    invocation.Seeds = *ParseSeedRange(seedsText);
     return invocation;
   }
   if (mergeOption->count() > 0) {

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "driver/command_line.h"
 #include "study/seed_range.h"
+#include "study/sweep_grid.h"
 
 namespace mux11 {
 
@@ -15,6 +16,7 @@ enum class StudyTask {
   RunSeeds,  // --seeds FIRST-LAST --out DIR
   Resume,    // --resume DIR
   Merge,     // --merge DIR... --out DIR
+  Sweep,     // --sweep NAME=V1,V2... --seeds FIRST-LAST --out DIR
 };
 
 struct StudyInvocation {
@@ -27,6 +29,8 @@ struct StudyInvocation {
   std::vector<std::string> MergeFolders;  // --merge
   std::string Folder;                     // --out, or the --resume folder
   Settings Experiment;                    // the experiment of every seed; checked
+  std::vector<SweepAxis> Sweep;           // --sweep, each point checked; Experiment is then
+                                          // the settings common to the points, not checked alone
 };
 
 // Reads argv[1..argc-1]; throws nothing but std::bad_alloc.

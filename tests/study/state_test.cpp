@@ -39,7 +39,13 @@ TEST(StudyState, ReadsBackAsWritten) {
   fresh.Seeds = {{0, 4294967295u}};
   fresh.ExecutionsBytes = 18;
   fresh.RunsBytes = 62;
-  for (const StudyState& state : {RunningState(), finished, merging, fresh}) {
+  // Settings other than the defaults stand on the settings line as options.
+  StudyState changed = fresh;
+  changed.Experiment.Runs = 3;
+  changed.Experiment.Population = 40;
+  changed.Experiment.MutationRate = Rate{5, 1};
+  changed.Done = EmptyTotals(DimensionsOf(changed.Experiment));
+  for (const StudyState& state : {RunningState(), finished, merging, fresh, changed}) {
     std::string error;
     const auto read = ParseState(StateText(state), error);
     ASSERT_TRUE(read) << error << "\n" << StateText(state);

@@ -1,0 +1,37 @@
+// The paired comparison of two points of a sweep on the same seeds: the
+// per-seed differences of their executions' success rates, summed as they
+// stream by, and the 95 % interval of their mean.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace mux11 {
+
+// Running mean and sum of squared deviations (Welford's), so that the
+// differences need not be kept and no large sums cancel.
+struct PairedDifferences {
+  std::int64_t Count = 0;  // seeds, n
+  double Mean = 0;
+  double SquaredDeviations = 0;
+};
+
+void AddDifference(PairedDifferences& differences, double difference) noexcept;
+
+// The 0.975 quantile of Student's t with `degrees` degrees of freedom (at
+// least 1): a table up to 30, the Cornish-Fisher expansion around the normal
+// quantile beyond, which is within 1e-6 of it there.
+[[nodiscard]] double StudentQuantile975(std::int64_t degrees) noexcept;
+
+struct PairedInterval {
+  double Mean;
+  double StandardDeviation;  // of the differences, with n - 1
+  double Quantile;           // t(0.975, n - 1)
+  double Low;                // Mean - Quantile x StandardDeviation / sqrt(n)
+  double High;
+};
+
+// Empty with fewer than two seeds: one difference has no spread.
+[[nodiscard]] std::optional<PairedInterval> IntervalOf(const PairedDifferences& differences);
+
+}  // namespace mux11
