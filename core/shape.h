@@ -29,10 +29,12 @@ struct Shape {
 using DefaultShape = Shape<3, 3>;
 
 // Every shape: address bits 1 to 4, levels from the address bits to 5.
+// clang-format off: its layout is not stable across runs for this macro.
 #define MUX11_FOR_EACH_SHAPE(X) \
   X(1, 1)                       \
   X(1, 2)                       \
   X(1, 3) X(1, 4) X(1, 5) X(2, 2) X(2, 3) X(2, 4) X(2, 5) X(3, 3) X(3, 4) X(3, 5) X(4, 4) X(4, 5)
+// clang-format on
 
 inline constexpr int MAX_ADDRESS_BITS = 4;
 inline constexpr int MAX_LEVELS = 5;
