@@ -10,12 +10,22 @@ std::string SymbolOfCode(std::uint8_t code, int addressBits) {
 }
 
 std::uint8_t CodeOfSymbol(std::string_view symbol, int addressBits) noexcept {
-  const int terminals = addressBits + (1 << addressBits);
-  for (int code = 1; code <= terminals; ++code) {
-    const auto candidate = static_cast<std::uint8_t>(code);
-    if (SymbolOfCode(candidate, addressBits) == symbol) return candidate;
+  // Read, not looked up: a study checks every gene of every row this way.
+  if (symbol.size() == 1) {
+    const auto address = ADDRESS_SYMBOLS.find(symbol[0]);
+    if (address != std::string_view::npos && static_cast<int>(address) < addressBits) {
+      return static_cast<std::uint8_t>(address + 1);
+    }
   }
-  return NO_CODE;
+  // A data input: its number in decimal, no leading zero.
+  if (symbol.empty() || symbol.size() > 2 || symbol[0] == '0') return NO_CODE;
+  int number = 0;
+  for (const char digit : symbol) {
+    if (digit < '0' || digit > '9') return NO_CODE;
+    number = number * 10 + (digit - '0');
+  }
+  if (number > (1 << addressBits)) return NO_CODE;
+  return static_cast<std::uint8_t>(addressBits + number);
 }
 
 std::string TerminalList(int addressBits) {

@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -146,35 +148,39 @@ bool CanOpenForAppending(const std::string& name) noexcept {
 }
 
 std::vector<std::string> FurtherSettingLines(const Settings& settings, const Dimensions& size) {
-  const Settings defaults;
-  std::vector<std::string> lines;
-  if (settings.AddressBits != defaults.AddressBits) {
-    lines.push_back("Address bits: " + std::to_string(size.AddressBits));
-  }
-  // Levels and the wheel follow the address bits and the population unless
-  // set otherwise.
-  if (size.Levels != size.AddressBits) lines.push_back("Levels: " + std::to_string(size.Levels));
-  if (settings.CasesPerAddress != defaults.CasesPerAddress) {
-    lines.push_back("Cases per address: " + std::to_string(size.CasesPerBlock));
-  }
-  if (size.WheelSlots != 10 * size.Population) {
-    lines.push_back("Wheel slots: " + std::to_string(size.WheelSlots));
-  }
-  const auto rateLine = [&lines](const char* name, Rate rate, Rate fallback, int count,
-                                 const char* counted) {
-    if (rate == fallback) return;
-    lines.push_back(std::string(name) + ": " + RateText(rate) + " (" + std::to_string(count) + " " +
-                    counted + ")");
+  // The header's own numbers show these already.
+  constexpr std::string_view SHOWN[] = {RUNS_NAME, GENERATIONS_NAME, POPULATION_NAME};
+  const struct {
+    std::string_view Name;
+    const char* Label;
+    int Count;  // the count the rate gives; -1 for no rate
+    const char* Counted;
+  } labels[] = {
+      {ADDRESS_BITS_NAME, "Address bits", -1, ""},
+      {LEVELS_NAME, "Levels", -1, ""},
+      {CASES_PER_ADDRESS_NAME, "Cases per address", -1, ""},
+      {WHEEL_SLOTS_NAME, "Wheel slots", -1, ""},
+      {MUTATION_RATE_NAME, "Mutation rate", size.Mutations, "point mutations"},
+      {TRANSPOSITION_RATE_NAME, "Transposition rate", size.Transpositions, "individuals"},
+      {ONE_POINT_RATE_NAME, "One-point recombination rate", size.OnePointParents, "parents"},
+      {GENE_RECOMBINATION_RATE_NAME, "Gene recombination rate", size.GeneRecombinationParents,
+       "parents"},
+      {DRAWS_NAME, "Draws", -1, ""},
   };
-  rateLine("Mutation rate", settings.MutationRate, defaults.MutationRate, size.Mutations,
-           "point mutations");
-  rateLine("Transposition rate", settings.TranspositionRate, defaults.TranspositionRate,
-           size.Transpositions, "individuals");
-  rateLine("One-point recombination rate", settings.OnePointRate, defaults.OnePointRate,
-           size.OnePointParents, "parents");
-  rateLine("Gene recombination rate", settings.GeneRecombinationRate,
-           defaults.GeneRecombinationRate, size.GeneRecombinationParents, "parents");
-  if (settings.Draws != defaults.Draws) lines.push_back("Draws: uniform");
+  std::vector<std::string> lines;
+  // What differs is what ChangedSettings says differs: a follower only when
+  // it leaves what it follows, a rate by its value.
+  for (const SettingText& changed : ChangedSettings(settings)) {
+    if (std::find(std::begin(SHOWN), std::end(SHOWN), changed.Name) != std::end(SHOWN)) continue;
+    for (const auto& label : labels) {
+      if (label.Name != changed.Name) continue;
+      std::string line = std::string(label.Label) + ": " + changed.Value;
+      if (label.Count >= 0) {
+        line += " (" + std::to_string(label.Count) + " " + label.Counted + ")";
+      }
+      lines.push_back(std::move(line));
+    }
+  }
   return lines;
 }
 
