@@ -12,7 +12,7 @@ namespace {
 struct Recording {
   DrawTrace* Trace;
   DrawKernel Kernel;
-  std::map<std::tuple<Reduction, std::uint32_t, std::uint32_t, int, bool>, std::uint16_t> Known;
+  std::map<std::tuple<Reduction, std::uint32_t, std::uint32_t, int>, std::uint16_t> Known;
 };
 
 // A kernel is a plain function pointer and carries no context, so the one
@@ -23,9 +23,7 @@ thread_local Recording* active = nullptr;
 DrawOutcome RecordingDraw(const DrawRequest& request) noexcept {
   Recording& recording = *active;
   DrawTrace& trace = *recording.Trace;
-  const bool wantsStates = request.StatesAfter != nullptr;
-  const auto key =
-      std::make_tuple(request.Cut, request.Lo, request.Span, request.Count, wantsStates);
+  const auto key = std::make_tuple(request.Cut, request.Lo, request.Span, request.Count);
   auto found = recording.Known.find(key);
   if (found == recording.Known.end()) {
     if (trace.Shapes.size() > 0xFFFF) {
@@ -33,7 +31,7 @@ DrawOutcome RecordingDraw(const DrawRequest& request) noexcept {
       std::abort();
     }
     found = recording.Known.emplace(key, static_cast<std::uint16_t>(trace.Shapes.size())).first;
-    trace.Shapes.push_back({request.Cut, request.Lo, request.Span, request.Count, wantsStates});
+    trace.Shapes.push_back({request.Cut, request.Lo, request.Span, request.Count});
     if (request.Count > trace.LargestCount) trace.LargestCount = request.Count;
   }
   trace.ShapeOf.push_back(found->second);
@@ -63,19 +61,11 @@ std::size_t TraceBytes(const DrawTrace& trace) noexcept {
 
 std::uint64_t ReplayDraws(const DrawTrace& trace, DrawKernel kernel) {
   std::vector<int> results(static_cast<std::size_t>(trace.LargestCount));
-  std::vector<std::uint32_t> statesAfter(results.size());
-  std::vector<std::uint32_t> stepsAfter(results.size());
   std::uint64_t steps = 0;
   for (std::size_t r = 0; r < trace.ShapeOf.size(); ++r) {
     const DrawShape& shape = trace.Shapes[trace.ShapeOf[r]];
-    const DrawRequest request{trace.StateOf[r],
-                              shape.Cut,
-                              shape.Lo,
-                              shape.Span,
-                              results.data(),
-                              shape.Count,
-                              shape.WantsStates ? statesAfter.data() : nullptr,
-                              shape.WantsStates ? stepsAfter.data() : nullptr};
+    const DrawRequest request{trace.StateOf[r], shape.Cut,      shape.Lo,
+                              shape.Span,       results.data(), shape.Count};
     steps += kernel(request).Steps;
   }
   return steps;

@@ -17,7 +17,6 @@ struct DrawShape {
   std::uint32_t Lo;
   std::uint32_t Span;
   int Count;
-  bool WantsStates;  // the caller asked for each value's state and steps
 };
 
 // Millions of requests, but only a few shapes: each request is its starting

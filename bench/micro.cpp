@@ -55,21 +55,6 @@ void DrawKernels(benchmark::internal::Benchmark* benchmark) {
 }
 BENCHMARK(BM_RangeMany)->Apply(DrawKernels);
 
-// A block of 64 draws ahead with each value's state and steps, as mutation
-// and sampling take them.
-void BM_DrawsAhead(benchmark::State& state) {
-  const int hi = static_cast<int>(state.range(1));
-  mux11::Generator random = mux11::SeededGenerator(1, mux11::DrawKernelFor(KernelsOf(state)));
-  int sum = 0;
-  for (auto _ : state) {
-    mux11::DrawsAhead ahead = mux11::StartDrawsAhead(random, 0, hi);
-    for (int k = 0; k < mux11::DrawsAhead::CAPACITY; ++k) sum += mux11::TakeDraw(ahead);
-    mux11::FinishDrawsAhead(ahead);
-    benchmark::DoNotOptimize(sum);
-  }
-}
-BENCHMARK(BM_DrawsAhead)->Apply(DrawKernels);
-
 // One generation's validity, fitness cases, evaluation and scoring for the
 // problem of shape S at its default population and cases: the counter
 // "individual_cases" per second is comparable across the sizes of the

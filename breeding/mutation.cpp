@@ -1,7 +1,16 @@
 // Point mutation in place on the codes.
 #include "breeding/mutation.h"
 
+#include <algorithm>
+#include <array>
+
 namespace mux11 {
+namespace {
+
+// Codes are drawn at most this many at a time, on the stack.
+constexpr int CODES_PER_ROUND = 128;
+
+}  // namespace
 
 template <class S>
 void MutatePoints(Generator& random, std::span<int> positions, Population<S>& codes) noexcept {
@@ -9,17 +18,28 @@ void MutatePoints(Generator& random, std::span<int> positions, Population<S>& co
   // Position p numbers the genes of the whole population row by row from 1.
   const int populationGenes = static_cast<int>(codes.size()) * S::GENES;
   RangeMany(random, 1, populationGenes, 0, positions);
-  // The number of code draws depends on the codes drawn, so they come from a
-  // block drawn ahead. A mutation compares with the gene as earlier
-  // mutations of this generation left it.
-  DrawsAhead draws = StartDrawsAhead(random, 1, S::TERMINALS);
-  for (const int position : positions) {
-    std::uint8_t& gene = codes[(position - 1) / S::GENES][(position - 1) % S::GENES];
-    int code = TakeDraw(draws);
-    while (code == gene) code = TakeDraw(draws);
-    gene = static_cast<std::uint8_t>(code);
+  /*
+   * Each mutation draws codes until one differs from its gene as earlier
+   * mutations of this generation left it, so the number of draws depends on
+   * the codes drawn. Every mutation still to finish takes at least one more
+   * draw, so a round of as many draws as mutations left (or fewer) never
+   * draws past the last one taken: the generator ends where the draws one
+   * by one would leave it, with no state kept per draw.
+   */
+  std::array<int, CODES_PER_ROUND> drawn;
+  const std::size_t mutations = positions.size();
+  std::size_t next = 0;  // the mutation waiting for a different code
+  while (next < mutations) {
+    const std::size_t round = std::min<std::size_t>(mutations - next, CODES_PER_ROUND);
+    RangeMany(random, 1, S::TERMINALS, 0, std::span<int>(drawn.data(), round));
+    for (std::size_t k = 0; k < round; ++k) {
+      const int position = positions[next] - 1;
+      std::uint8_t& gene = codes[position / S::GENES][position % S::GENES];
+      const bool differs = drawn[k] != gene;
+      gene = differs ? static_cast<std::uint8_t>(drawn[k]) : gene;
+      next += differs ? 1 : 0;
+    }
   }
-  FinishDrawsAhead(draws);
 }
 
 #define MUX11_INSTANTIATE(K, L)                                       \

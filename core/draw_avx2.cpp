@@ -56,15 +56,14 @@ inline __m256i Reduce(__m256i raw) {
 // fit. With room for a whole register it is stored whole, the lanes past the
 // accepted ones to be overwritten by the next group's; near the end of the
 // results it goes through a buffer, so nothing past the last is written.
-template <typename Value>
-inline void StoreAccepted(Value* target, __m256i packed, int accepted, int room) {
+inline void StoreAccepted(int* target, __m256i packed, int accepted, int room) {
   if (room >= GROUP) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), packed);
     return;
   }
   alignas(32) std::uint32_t buffer[GROUP];
   _mm256_store_si256(reinterpret_cast<__m256i*>(buffer), packed);
-  for (int k = 0; k < accepted; ++k) target[k] = static_cast<Value>(buffer[k]);
+  for (int k = 0; k < accepted; ++k) target[k] = static_cast<int>(buffer[k]);
 }
 
 // The lane of the n-th (from 1) set bit of `mask`.
@@ -73,7 +72,7 @@ inline int NthSetLane(unsigned mask, int n) {
   return __builtin_ctz(mask);
 }
 
-template <Reduction CUT, bool STATES>
+template <Reduction CUT>
 DrawOutcome Draw(const DrawRequest& request) {
   static_assert(STRIDE == 2 * DRAW_LANES, "a stride is two blocks of the step jumps");
   // Lane k of group g holds the state after 8g + k + 1 steps from the
@@ -108,7 +107,6 @@ DrawOutcome Draw(const DrawRequest& request) {
   const __m256i lo = _mm256_set1_epi32(static_cast<int>(request.Lo));
   const __m256i aboveHi = _mm256_set1_epi32(static_cast<int>(request.Lo + request.Span + 1));
   const __m256i rawMask = _mm256_set1_epi32(static_cast<int>(RAW_VALUE_MASK));
-  const __m256i laneSteps = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8);
   int* const results = request.Results;
   const int count = request.Count;
   std::uint64_t steps = 0;  // at the stride's start
@@ -121,19 +119,9 @@ DrawOutcome Draw(const DrawRequest& request) {
         _mm256_andnot_si256(_mm256_sub_epi32(values, lo), _mm256_sub_epi32(values, aboveHi));
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(accepted)));
   };
-  // Stores the accepted lanes of group g and moves past them.
-  const auto store = [&](int g, __m256i values, unsigned mask, int acceptedCount, int room) {
-    const __m256i permutation = PermutationFor(mask);
-    StoreAccepted(results + filled, Packed(values, permutation), acceptedCount, room);
-    if constexpr (STATES) {
-      StoreAccepted(request.StatesAfter + filled, Packed(states[g], permutation), acceptedCount,
-                    room);
-      // A block drawn ahead is short, so its step counts fit in 32 bits.
-      const __m256i stepsAfter =
-          _mm256_add_epi32(laneSteps, _mm256_set1_epi32(static_cast<int>(steps) + GROUP * g));
-      StoreAccepted(request.StepsAfter + filled, Packed(stepsAfter, permutation), acceptedCount,
-                    room);
-    }
+  // Stores the accepted lanes of a group and moves past them.
+  const auto store = [&](__m256i values, unsigned mask, int acceptedCount, int room) {
+    StoreAccepted(results + filled, Packed(values, PermutationFor(mask)), acceptedCount, room);
     filled += acceptedCount;
   };
   for (;;) {
@@ -147,7 +135,7 @@ DrawOutcome Draw(const DrawRequest& request) {
       for (int g = 0; g < GROUPS; ++g) {
         const __m256i values = valuesOf(g);
         const unsigned mask = acceptanceOf(values);
-        store(g, values, mask, _mm_popcnt_u32(mask), GROUP);
+        store(values, mask, _mm_popcnt_u32(mask), GROUP);
       }
     } else {
       for (int g = 0; g < GROUPS; ++g) {
@@ -156,14 +144,14 @@ DrawOutcome Draw(const DrawRequest& request) {
         const int acceptedCount = _mm_popcnt_u32(mask);
         const int room = count - filled;
         if (acceptedCount < room) {
-          store(g, values, mask, acceptedCount, room);
+          store(values, mask, acceptedCount, room);
           continue;
         }
         // The last value lies in this group: keep the lanes up to it and stop
         // the state right after its step.
         const int lastLane = NthSetLane(mask, room);
         const unsigned kept = mask & ((2u << lastLane) - 1u);
-        store(g, values, kept, room, room);
+        store(values, kept, room, room);
         alignas(32) std::uint32_t laneStates[GROUP];
         _mm256_store_si256(reinterpret_cast<__m256i*>(laneStates), states[g]);
         return {laneStates[lastLane], steps + static_cast<std::uint64_t>(GROUP * g + lastLane + 1)};
@@ -177,10 +165,7 @@ DrawOutcome Draw(const DrawRequest& request) {
 }  // namespace
 
 DrawOutcome DrawAvx2(const DrawRequest& request) noexcept {
-  return DispatchByCut(request.Cut, [&](auto cut) {
-    return request.StatesAfter != nullptr ? Draw<decltype(cut)::value, true>(request)
-                                          : Draw<decltype(cut)::value, false>(request);
-  });
+  return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
 }
 
 }  // namespace mux11

@@ -50,7 +50,7 @@ inline void StorePacked(int* target, __mmask16 kept, __m512i values, int count, 
   }
 }
 
-template <Reduction CUT, bool STATES>
+template <Reduction CUT>
 DrawOutcome Draw(const DrawRequest& request) {
   static_assert(DRAW_LANES == 16);
   const __m512i laneMultiplier = _mm512_loadu_si512(STEP_JUMPS.Multiplier.data());
@@ -67,21 +67,11 @@ DrawOutcome Draw(const DrawRequest& request) {
   __m512i states = _mm512_add_epi32(
       _mm512_mullo_epi32(_mm512_set1_epi32(static_cast<int>(request.State)), laneMultiplier),
       laneIncrement);
-  const __m512i laneSteps =
-      _mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
   std::uint64_t steps = 0;
   int filled = 0;
   int room = request.Count;  // results still to find
   const auto store = [&](__mmask16 kept, __m512i values, int count) {
     StorePacked(request.Results + filled, kept, values, count, room);
-    if constexpr (STATES) {
-      StorePacked(reinterpret_cast<int*>(request.StatesAfter + filled), kept, states, count, room);
-      // A block drawn ahead is short, so its step counts fit in 32 bits.
-      const __m512i stepsAfter =
-          _mm512_add_epi32(laneSteps, _mm512_set1_epi32(static_cast<int>(steps)));
-      StorePacked(reinterpret_cast<int*>(request.StepsAfter + filled), kept, stepsAfter, count,
-                  room);
-    }
   };
   // Two blocks of 16 steps are in flight at once, each advanced 32 steps at
   // a time, so the multiplications of one do not wait on the other's.
@@ -135,10 +125,7 @@ DrawOutcome Draw(const DrawRequest& request) {
 }  // namespace
 
 DrawOutcome DrawAvx512(const DrawRequest& request) noexcept {
-  return DispatchByCut(request.Cut, [&](auto cut) {
-    return request.StatesAfter != nullptr ? Draw<decltype(cut)::value, true>(request)
-                                          : Draw<decltype(cut)::value, false>(request);
-  });
+  return DispatchByCut(request.Cut, [&](auto cut) { return Draw<decltype(cut)::value>(request); });
 }
 
 }  // namespace mux11

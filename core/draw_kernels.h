@@ -1,4 +1,4 @@
-// The kernels behind RangeMany and DrawsAhead. Each takes the generator state,
+// The kernels behind RangeMany. Each takes the generator state,
 // fills `results` with `count` accepted values and says where the state ends
 // and how many raw steps were taken: exactly the steps of the one-by-one
 // procedure, computed several at a time (after k steps the state is
@@ -24,10 +24,6 @@ struct DrawRequest {
   std::uint32_t Span;  // hi - lo
   int* Results;
   int Count;  // at least 1
-  // When not null: for each result, the state right after its step and the
-  // steps taken up to it, so a caller can stop after any of the results.
-  std::uint32_t* StatesAfter;
-  std::uint32_t* StepsAfter;
 };
 
 struct DrawOutcome {

@@ -125,10 +125,6 @@ DrawOutcome Draw(const DrawRequest& request) {
       const int k = lane % DRAW_LANES;
       const std::uint32_t after =
           STEP_JUMPS.Multiplier[k] * blockStates[lane / DRAW_LANES] + STEP_JUMPS.Increment[k];
-      if (request.StatesAfter != nullptr) {
-        request.StatesAfter[filled] = after;
-        request.StepsAfter[filled] = static_cast<std::uint32_t>(steps + lane + 1);
-      }
       if (++filled == request.Count) return {after, steps + lane + 1};
     }
     state = blockState;

@@ -42,8 +42,8 @@ bool CanDraw(const Generator& generator, int lo, int hi) noexcept {
  * mode; beyond that, or above the cut's reach in exact mode, two raw values
  * make a candidate of 30 bits.
  */
-DrawOutcome DrawUnbiased(const Generator& generator, int lo, int hi, std::span<int> results,
-                         std::uint32_t* statesAfter, std::uint32_t* stepsAfter) noexcept {
+DrawOutcome DrawUnbiased(const Generator& generator, int lo, int hi,
+                         std::span<int> results) noexcept {
   const std::int64_t count = std::int64_t{hi} - lo + 1;
   const bool oneValue = generator.Mode == DrawMode::Uniform && count <= LARGEST_DRAWABLE_HI;
   const std::int64_t range = oneValue ? std::int64_t{LARGEST_DRAWABLE_HI} : TWO_VALUE_RANGE;
@@ -56,19 +56,12 @@ DrawOutcome DrawUnbiased(const Generator& generator, int lo, int hi, std::span<i
       if (!oneValue) candidate = candidate * LARGEST_DRAWABLE_HI + Next(stepper);
     } while (candidate >= limit);
     results[k] = lo + static_cast<int>(candidate % count);
-    if (statesAfter != nullptr) {
-      statesAfter[k] = stepper.State;
-      stepsAfter[k] = static_cast<std::uint32_t>(stepper.Steps);
-    }
   }
   return DrawOutcome{stepper.State, stepper.Steps};
 }
 
-DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> results,
-                 std::uint32_t* statesAfter, std::uint32_t* stepsAfter) noexcept {
-  if (!UsesCut(generator, hi)) {
-    return DrawUnbiased(generator, lo, hi, results, statesAfter, stepsAfter);
-  }
+DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> results) noexcept {
+  if (!UsesCut(generator, hi)) return DrawUnbiased(generator, lo, hi, results);
   // Reduced values are never negative, so a negative lo accepts from 0.
   const std::uint32_t low = lo < 0 ? 0u : static_cast<std::uint32_t>(lo);
   const DrawRequest request{generator.State,
@@ -76,9 +69,7 @@ DrawOutcome Draw(const Generator& generator, int lo, int hi, std::span<int> resu
                             low,
                             static_cast<std::uint32_t>(hi) - low,
                             results.data(),
-                            static_cast<int>(results.size()),
-                            statesAfter,
-                            stepsAfter};
+                            static_cast<int>(results.size())};
   return generator.Draw(request);
 }
 
@@ -103,34 +94,9 @@ void RangeMany(Generator& generator, int lo, int hi, int fallback,
     for (int& result : results) result = fallback;
     return;
   }
-  const DrawOutcome outcome = Draw(generator, lo, hi, results, nullptr, nullptr);
+  const DrawOutcome outcome = Draw(generator, lo, hi, results);
   generator.State = outcome.State;
   generator.Steps += outcome.Steps;
-}
-
-void RefillDrawsAhead(DrawsAhead& ahead) noexcept {
-  // The whole block was used: the generator moves past it, and the next
-  // block is drawn from there.
-  FinishDrawsAhead(ahead);
-  ahead.Available = DrawsAhead::CAPACITY;
-  if (!CanDraw(*ahead.Source, ahead.Lo, ahead.Hi)) {
-    for (int k = 0; k < DrawsAhead::CAPACITY; ++k) {
-      ahead.Values[k] = 0;
-      ahead.StatesAfter[k] = ahead.Source->State;
-      ahead.StepsAfter[k] = 0;
-    }
-    return;
-  }
-  Draw(*ahead.Source, ahead.Lo, ahead.Hi, ahead.Values, ahead.StatesAfter, ahead.StepsAfter);
-}
-
-void FinishDrawsAhead(DrawsAhead& ahead) noexcept {
-  if (ahead.Taken > 0) {
-    ahead.Source->State = ahead.StatesAfter[ahead.Taken - 1];
-    ahead.Source->Steps += ahead.StepsAfter[ahead.Taken - 1];
-  }
-  ahead.Taken = 0;
-  ahead.Available = 0;
 }
 
 }  // namespace mux11

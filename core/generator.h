@@ -68,37 +68,4 @@ int Range(Generator& generator, int lo, int hi, int fallback) noexcept;
 // the previous result as its fallback (the first passes `fallback`).
 void RangeMany(Generator& generator, int lo, int hi, int fallback, std::span<int> results) noexcept;
 
-// Successive Range(lo, hi, ·) calls for a caller whose number of calls
-// depends on the values (a redraw loop, a sampling that throws duplicates
-// away): values are drawn ahead in blocks, and Finish leaves the generator
-// exactly where the calls actually taken would have left it. The generator
-// must not be used otherwise between the first Take and Finish.
-struct DrawsAhead {
-  static constexpr int CAPACITY = 64;
-  Generator* Source;
-  int Lo;
-  int Hi;
-  int Available = 0;
-  int Taken = 0;
-  int Values[CAPACITY];
-  std::uint32_t StatesAfter[CAPACITY];  // the state right after each value's step
-  std::uint32_t StepsAfter[CAPACITY];   // steps from the block's start to each value
-};
-
-[[nodiscard]] inline DrawsAhead StartDrawsAhead(Generator& generator, int lo, int hi) noexcept {
-  DrawsAhead ahead;  // the blocks are filled as they are taken
-  ahead.Source = &generator;
-  ahead.Lo = lo;
-  ahead.Hi = hi;
-  return ahead;
-}
-void FinishDrawsAhead(DrawsAhead& ahead) noexcept;
-// Draws the next block once the present one is used up.
-void RefillDrawsAhead(DrawsAhead& ahead) noexcept;
-
-inline int TakeDraw(DrawsAhead& ahead) noexcept {
-  if (ahead.Taken == ahead.Available) RefillDrawsAhead(ahead);
-  return ahead.Values[ahead.Taken++];
-}
-
 }  // namespace mux11

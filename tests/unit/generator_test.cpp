@@ -297,24 +297,6 @@ TEST_P(DrawClassTest, RangeEqualsOneStepPerCandidate) {
   EXPECT_EQ(random.Steps, model.Steps());
 }
 
-// However many values were drawn ahead, finishing leaves the generator right
-// after the last value taken, and the sequence goes on from there.
-TEST_P(DrawClassTest, DrawsAheadLeaveTheGeneratorAfterTheLastValueTaken) {
-  for (int taken : {0, 1, 2, 63, 64, 65, 128, 129, 300}) {
-    Generator random = Seeded(1000u + static_cast<std::uint32_t>(taken));
-    Range(random, 1, 11, 0);
-    ModelDraws model(random);
-    DrawsAhead ahead = StartDrawsAhead(random, Lo(), Hi());
-    for (int k = 0; k < taken; ++k) {
-      ASSERT_EQ(TakeDraw(ahead), Model(model)) << "draw " << k << " of " << taken;
-    }
-    FinishDrawsAhead(ahead);
-    EXPECT_EQ(random.State, model.State()) << taken << " values taken";
-    EXPECT_EQ(random.Steps, model.Steps()) << taken << " values taken";
-    EXPECT_EQ(Next(random), model.Next()) << taken << " values taken";
-  }
-}
-
 // The reduction the rules pick for hi: the last one to four decimal digits.
 Reduction CutForHi(int hi) {
   if (hi <= 9) return Reduction::Mod10;
@@ -324,32 +306,24 @@ Reduction CutForHi(int hi) {
   return Reduction::Whole;
 }
 
-// A kernel asked for each value's state and steps gives, for every value,
-// the state right after its step and the steps taken up to it, and writes
-// none of its three arrays past the last value.
+// A kernel gives every value the one-by-one draws give, stops the generator
+// right after the last one's step, and writes nothing past the last value.
 class KernelDrawTest : public DrawClassTest {};
 
-TEST_P(KernelDrawTest, KernelGivesEachValuesStateAndSteps) {
+TEST_P(KernelDrawTest, KernelStopsRightAfterTheLastValue) {
   const DrawKernel kernel = DrawKernelFor(GetParam().Kernels);
   for (int count : {1, 7, 8, 9, 16, 17, 31, 32, 33, 64, 100}) {
     const std::uint32_t seed = 4242u + static_cast<std::uint32_t>(count);
     ModelDraws model(seed);
     std::vector<int> values(count + 1, -7);
-    std::vector<std::uint32_t> states(count + 1, 7u);
-    std::vector<std::uint32_t> steps(count + 1, 7u);
     const auto lo = static_cast<std::uint32_t>(Lo());
     const DrawRequest request{
-        seed,  CutForHi(Hi()), lo,          static_cast<std::uint32_t>(Hi()) - lo, values.data(),
-        count, states.data(),  steps.data()};
+        seed, CutForHi(Hi()), lo, static_cast<std::uint32_t>(Hi()) - lo, values.data(), count};
     const DrawOutcome outcome = kernel(request);
     for (int k = 0; k < count; ++k) {
       ASSERT_EQ(values[k], model.Range(Lo(), Hi())) << count << " draws, draw " << k;
-      ASSERT_EQ(states[k], model.State()) << count << " draws, draw " << k;
-      ASSERT_EQ(steps[k], model.Steps()) << count << " draws, draw " << k;
     }
     EXPECT_EQ(values[count], -7) << "a value written past the last of " << count;
-    EXPECT_EQ(states[count], 7u) << "a state written past the last of " << count;
-    EXPECT_EQ(steps[count], 7u) << "a step count written past the last of " << count;
     EXPECT_EQ(outcome.State, model.State()) << count << " draws";
     EXPECT_EQ(outcome.Steps, model.Steps()) << count << " draws";
   }
