@@ -83,10 +83,9 @@ void BM_EvaluateGeneration(benchmark::State& state) {
     pass.ValidCount =
         mux11::CheckTerminalCoverage<S>(run.Individuals, masks, pass.Valid, table.TerminalMasks);
     mux11::DrawFitnessCases<S>(random, size.CasesPerBlock, caseDraws, pass.Cases);
-    mux11::EvaluatePopulation<S>(run.Individuals, pass.Valid, pass.Cases, pass.Outputs,
-                                 table.Evaluate);
-    const mux11::BestIndividual best = mux11::ScorePopulation<S>(
-        pass.Outputs, pass.Valid, pass.Cases, mux11::ScoringFor(size), pass.Fitness);
+    const mux11::BestIndividual best = mux11::EvaluatePopulation<S>(
+        run.Individuals, pass.Valid, pass.Cases, mux11::ScoringFor(size), pass.Outputs,
+        pass.Fitness, table.Evaluate);
     benchmark::DoNotOptimize(best);
   }
   state.counters["individual_cases"] = benchmark::Counter(

@@ -10,8 +10,8 @@
 #include "breeding/selection.h"
 #include "breeding/statistics.h"
 #include "breeding/transposition.h"
+#include "evaluation/evaluation.h"
 #include "evaluation/fitness_cases.h"
-#include "evaluation/scoring.h"
 #include "genome/population.h"
 
 namespace mux11 {
@@ -142,10 +142,9 @@ PassOutcome PassGeneration(ExperimentState<S>& state, const ExperimentObserver& 
   DrawFitnessCases<S>(whole.Random, size.CasesPerBlock, drawn, evaluated.Cases);
   HeapBlockMemory respostas = ObtainBlock(whole.Memory, HeapBlock::Respostas, size);
   if (!respostas) return Refused(HeapBlock::Respostas, observer);
-  EvaluatePopulation<S>(run.Individuals, evaluated.Valid, evaluated.Cases, evaluated.Outputs,
-                        kernels.Evaluate);
-  const BestIndividual best = ScorePopulation<S>(
-      evaluated.Outputs, evaluated.Valid, evaluated.Cases, ScoringFor(size), evaluated.Fitness);
+  const BestIndividual best =
+      EvaluatePopulation<S>(run.Individuals, evaluated.Valid, evaluated.Cases, ScoringFor(size),
+                            evaluated.Outputs, evaluated.Fitness, kernels.Evaluate);
   evaluated.BestIndex = best.Index;
   evaluated.BestFitness = best.Fitness;
 

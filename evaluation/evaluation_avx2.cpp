@@ -16,21 +16,23 @@ typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
 typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
 
 template <class S>
-void EvaluateAvx2(const Population<S>& codes, std::span<const std::uint8_t> valid,
-                  const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) noexcept {
+BestIndividual EvaluateAvx2(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                            const FitnessCases<S>& cases, BlockScoring scoring,
+                            std::span<CaseBits<S>> outputs, std::span<double> fitness) noexcept {
   if constexpr (S::BLOCKS >= 8) {
-    EvaluateRows<S, Lanes8>(codes, valid, cases, outputs);
+    return EvaluateRows<S, Lanes8>(codes, valid, cases, scoring, outputs, fitness);
   } else if constexpr (S::BLOCKS == 4) {
-    EvaluateRows<S, Lanes4>(codes, valid, cases, outputs);
+    return EvaluateRows<S, Lanes4>(codes, valid, cases, scoring, outputs, fitness);
   } else {
-    EvaluateRows<S, Lanes2>(codes, valid, cases, outputs);
+    return EvaluateRows<S, Lanes2>(codes, valid, cases, scoring, outputs, fitness);
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                      \
-  template void EvaluateAvx2<Shape<K, L>>(                           \
-      const Population<Shape<K, L>>&, std::span<const std::uint8_t>, \
-      const FitnessCases<Shape<K, L>>&, std::span<CaseBits<Shape<K, L>>>) noexcept;
+#define MUX11_INSTANTIATE(K, L)                                                         \
+  template BestIndividual EvaluateAvx2<Shape<K, L>>(                                    \
+      const Population<Shape<K, L>>&, std::span<const std::uint8_t>,                    \
+      const FitnessCases<Shape<K, L>>&, BlockScoring, std::span<CaseBits<Shape<K, L>>>, \
+      std::span<double>) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE
 

@@ -11,19 +11,22 @@ typedef std::uint32_t Lanes2 __attribute__((vector_size(8)));
 typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
 
 template <class S>
-void EvaluatePortable(const Population<S>& codes, std::span<const std::uint8_t> valid,
-                      const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) noexcept {
+BestIndividual EvaluatePortable(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                                const FitnessCases<S>& cases, BlockScoring scoring,
+                                std::span<CaseBits<S>> outputs,
+                                std::span<double> fitness) noexcept {
   if constexpr (S::BLOCKS >= 4) {
-    EvaluateRows<S, Lanes4>(codes, valid, cases, outputs);
+    return EvaluateRows<S, Lanes4>(codes, valid, cases, scoring, outputs, fitness);
   } else {
-    EvaluateRows<S, Lanes2>(codes, valid, cases, outputs);
+    return EvaluateRows<S, Lanes2>(codes, valid, cases, scoring, outputs, fitness);
   }
 }
 
-#define MUX11_INSTANTIATE(K, L)                                      \
-  template void EvaluatePortable<Shape<K, L>>(                       \
-      const Population<Shape<K, L>>&, std::span<const std::uint8_t>, \
-      const FitnessCases<Shape<K, L>>&, std::span<CaseBits<Shape<K, L>>>) noexcept;
+#define MUX11_INSTANTIATE(K, L)                                                         \
+  template BestIndividual EvaluatePortable<Shape<K, L>>(                                \
+      const Population<Shape<K, L>>&, std::span<const std::uint8_t>,                    \
+      const FitnessCases<Shape<K, L>>&, BlockScoring, std::span<CaseBits<Shape<K, L>>>, \
+      std::span<double>) noexcept;
 MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 #undef MUX11_INSTANTIATE
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "evaluation/block_scores.h"
 #include "evaluation/evaluation.h"
 
 namespace mux11 {
@@ -48,17 +49,38 @@ inline Row<S, Lanes> IfThenElse(const Row<S, Lanes>& x, const Row<S, Lanes>& y,
   return result;
 }
 
+// The score of a row of outputs: every part's block scores, added up.
 template <class S, typename Lanes>
-void EvaluateRows(const Population<S>& codes, std::span<const std::uint8_t> valid,
-                  const FitnessCases<S>& cases, std::span<CaseBits<S>> outputs) {
+inline int ScoreOfRow(const Row<S, Lanes>& output, const Row<S, Lanes>& expected,
+                      BlockScoring scoring) {
+  Lanes scores{};
+  for (int p = 0; p < Row<S, Lanes>::PARTS; ++p) {
+    scores += BlockScores(output.Part[p], expected.Part[p], scoring.CaseMask, scoring.PerfectScore);
+  }
+  constexpr int LANES = sizeof(Lanes) / sizeof(std::uint32_t);
+  std::uint32_t score = 0;
+  for (int lane = 0; lane < LANES; ++lane) score += scores[lane];
+  return static_cast<int>(score);
+}
+
+template <class S, typename Lanes>
+BestIndividual EvaluateRows(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                            const FitnessCases<S>& cases, BlockScoring scoring,
+                            std::span<CaseBits<S>> outputs, std::span<double> fitness) {
   using Values = Row<S, Lanes>;
+  const Values expected = LoadRow<S, Lanes>(ExpectedOutputs<S>(cases));
+  BestIndividual best{0, 0};
   // The row each code copies: a gene's value on every case is its terminal's.
   Values columnOfCode[S::TERMINALS + 1] = {};
   for (int t = 0; t < S::TERMINALS; ++t) columnOfCode[t + 1] = LoadRow<S, Lanes>(cases.Input[t]);
 
   for (std::size_t i = 0; i < codes.size(); ++i) {
     if (valid[i] == 0) {
+      // Its outputs would match every 0 they are compared with; it scores 0
+      // all the same.
       outputs[i] = CaseBits<S>{};
+      fitness[i] = 0.0;
+      if (best.Fitness == 0) best = {static_cast<int>(i), 0};
       continue;
     }
     const Chromosome<S>& chromosome = codes[i];
@@ -81,7 +103,12 @@ void EvaluateRows(const Population<S>& codes, std::span<const std::uint8_t> vali
       }
     }
     StoreRow(outputs[i], level[0]);
+    const int score = ScoreOfRow<S, Lanes>(level[0], expected, scoring);
+    fitness[i] = score;
+    // Ties go to the later individual.
+    if (score >= best.Fitness) best = {static_cast<int>(i), score};
   }
+  return best;
 }
 
 }  // namespace

@@ -5,24 +5,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "evaluation/block_scores.h"
+
 namespace mux11 {
 namespace {
 
 // Four blocks at a time in 128-bit vectors, which every x86-64 processor
-// has (two for the two blocks of the 3-input problem); the hits are counted
-// by halving sums, as the baseline has no popcount instruction.
+// has (two for the two blocks of the 3-input problem).
 template <int LANES>
 struct BlockVector {
   typedef std::uint32_t Type __attribute__((vector_size(LANES * sizeof(std::uint32_t))));
 };
-
-template <typename Blocks>
-inline Blocks CountBits(Blocks bits) {
-  bits = bits - ((bits >> 1) & 0x55555555u);
-  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-  return (bits * 0x01010101u) >> 24;
-}
 
 }  // namespace
 
@@ -46,9 +39,7 @@ int FitnessOf(const CaseBits<S>& outputs, const CaseBits<S>& expected,
     Blocks wanted;
     std::memcpy(&output, &outputs.Block[m], sizeof output);
     std::memcpy(&wanted, &expected.Block[m], sizeof wanted);
-    const Blocks hits = ~(output ^ wanted) & scoring.CaseMask;
-    const auto perfect = reinterpret_cast<Blocks>(hits == scoring.CaseMask);
-    scores += (perfect & scoring.PerfectScore) | (~perfect & CountBits(hits));
+    scores += BlockScores(output, wanted, scoring.CaseMask, scoring.PerfectScore);
   }
   int fitness = 0;
   for (int lane = 0; lane < LANES; ++lane) fitness += static_cast<int>(scores[lane]);

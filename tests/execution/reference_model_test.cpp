@@ -229,9 +229,9 @@ void GenerationPhaseByPhase(ExperimentState<S>& state, const Record& expected, i
     }
   }
 
-  EvaluatePopulation<S>(codes, pass.Valid, pass.Cases, pass.Outputs, state.Kernels.Evaluate);
   const BestIndividual best =
-      ScorePopulation<S>(pass.Outputs, pass.Valid, pass.Cases, ScoringFor(size), pass.Fitness);
+      EvaluatePopulation<S>(codes, pass.Valid, pass.Cases, ScoringFor(size), pass.Outputs,
+                            pass.Fitness, state.Kernels.Evaluate);
   pass.BestIndex = best.Index;
   pass.BestFitness = best.Fitness;
   CheckScores(pass.Fitness, best, expected, g);

@@ -120,9 +120,10 @@ int FitnessOnSample(const Chromosome<DefaultShape>& codes,
   const Population<DefaultShape> one(1, codes);
   const std::vector<std::uint8_t> valid(1, 1);
   std::vector<CaseBits<DefaultShape>> outputs(1);
-  EvaluatePortable<DefaultShape>(one, valid, cases, outputs);
-  return FitnessOf<DefaultShape>(outputs[0], ExpectedOutputs(cases),
-                                 ScoringFor(DefaultDimensions()));
+  std::vector<double> fitness(1);
+  return EvaluatePortable<DefaultShape>(one, valid, cases, ScoringFor(DefaultDimensions()), outputs,
+                                        fitness)
+      .Fitness;
 }
 
 TEST(StudyTrueMultiplexer, OnAllInputsNotOnlyOnASample) {

@@ -69,7 +69,11 @@ int ExpectedOutput(const Chromosome<DefaultShape>& codes, const FitnessCases<Def
 
 constexpr std::uint32_t PRESET = 0xFFFFFFFFu;
 
-// Every output preset, so outputs not cleared show.
+// A scoring whose perfect blocks stand out from any count of hits.
+constexpr BlockScoring WHOLE_LANES{0xFFFFFFFFu, 1000u};
+
+// Every output preset, so outputs not cleared show. The kernel scores the
+// outputs as it makes them, and must score them as the scoring phase does.
 template <class S>
 std::vector<CaseBits<S>> Evaluate(const Population<S>& codes,
                                   const std::vector<std::uint8_t>& valid,
@@ -77,7 +81,14 @@ std::vector<CaseBits<S>> Evaluate(const Population<S>& codes,
   CaseBits<S> preset;
   preset.Block.fill(PRESET);
   std::vector<CaseBits<S>> outputs(codes.size(), preset);
-  EvaluatePopulation<S>(codes, valid, cases, outputs, KernelsFor<S>(kernels).Evaluate);
+  std::vector<double> fitness(codes.size(), -1.0);
+  const BestIndividual best = EvaluatePopulation<S>(codes, valid, cases, WHOLE_LANES, outputs,
+                                                    fitness, KernelsFor<S>(kernels).Evaluate);
+  std::vector<double> scored(codes.size(), -1.0);
+  const BestIndividual scoredBest = ScorePopulation<S>(outputs, valid, cases, WHOLE_LANES, scored);
+  EXPECT_EQ(fitness, scored) << "kernels " << static_cast<int>(kernels);
+  EXPECT_EQ(best.Index, scoredBest.Index) << "kernels " << static_cast<int>(kernels);
+  EXPECT_EQ(best.Fitness, scoredBest.Fitness) << "kernels " << static_cast<int>(kernels);
   return outputs;
 }
 
