@@ -33,7 +33,25 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
    */
   const double slots = wheelSlots;
   const double denominator = statistics.Average * statistics.RelativeSum;
+  /*
+   * Truncating each sum makes every bound wait on the one before, through
+   * two conversions. Almost always, adding the whole number bound to the
+   * share keeps the share's whole part, so the bounds are the running sums
+   * of the shares' whole parts, added as integers without the wait; each
+   * bound is checked against the exact sum it stands for, and on the rare
+   * wheel where one differs, the wheel is built again one bound at a time.
+   */
   int bound = 0;
+  bool exact = true;
+  for (std::size_t r = 0; r < fitness.size(); ++r) {
+    const double share = (fitness[r] * slots) / denominator;
+    const int previous = bound;
+    bound += static_cast<int>(share);
+    exact &= r == 0 || static_cast<int>(share + static_cast<double>(previous)) == bound;
+    wheel[r] = bound;
+  }
+  if (exact) return;
+  bound = 0;
   for (std::size_t r = 0; r < fitness.size(); ++r) {
     const double share = (fitness[r] * slots) / denominator;
     bound = static_cast<int>(r == 0 ? share : share + static_cast<double>(bound));
