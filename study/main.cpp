@@ -23,6 +23,7 @@
 #include "study/study_folder.h"
 #include "study/study_run.h"
 #include "study/sweep_folder.h"
+#include "study/sweep_run.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ int DrawTheFigure(const std::filesystem::path& folder, const mux11::StudyState& 
 // plain line about once a minute in a log.
 struct ProgressDisplay {
   bool Terminal = false;
+  bool BarShown = false;     // the cursor is on a bar drawn in place
+  bool StopNoticed = false;  // the stop signal was acknowledged
   std::int64_t Total = 0;
   std::int64_t DoneBefore = 0;  // done by earlier runs of a resumed study
   std::chrono::steady_clock::time_point Start;
@@ -87,43 +90,79 @@ struct ProgressDisplay {
 
 constexpr auto PLAIN_LINE_INTERVAL = std::chrono::minutes(1);
 
+ProgressDisplay StartDisplay(std::int64_t total, std::int64_t doneBefore) {
+  ProgressDisplay display;
+  display.Terminal = isatty(STDERR_FILENO) == 1;
+  display.Total = total;
+  display.DoneBefore = doneBefore;
+  display.Start = std::chrono::steady_clock::now();
+  display.LastLine = display.Start;
+  return display;
+}
+
 mux11::ProgressPoint PointOf(const ProgressDisplay& display, std::int64_t done) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::steady_clock::now() - display.Start);
   return {done, display.Total, done - display.DoneBefore, elapsed};
 }
 
+// Writes `line` on a line of its own, under the bar if one is drawn.
+void ShowLine(ProgressDisplay& display, const std::string& line) {
+  std::cerr << (display.BarShown ? "\n" : "") << line << std::flush;
+  display.BarShown = false;
+}
+
 void ShowProgress(ProgressDisplay& display, std::int64_t done) {
+  if (stopSignal.load() != 0 && !display.StopNoticed) {
+    display.StopNoticed = true;
+    ShowLine(display, std::string(PROGRAM) +
+                          ": stopping: the running executions finish and are written; a second "
+                          "signal stops at once\n");
+  }
   const auto now = std::chrono::steady_clock::now();
   if (display.Terminal) {
     std::cerr << mux11::ProgressBar(PointOf(display, done)) << std::flush;
+    display.BarShown = true;
   } else if (now - display.LastLine >= PLAIN_LINE_INTERVAL) {
     display.LastLine = now;
     std::cerr << mux11::ProgressLine(PointOf(display, done)) << std::flush;
   }
 }
 
-// Runs what remains of the study in `folder` and says how it ended; a stop
-// names the command that continues `whole`, the study or the sweep it is in.
-int RunStudy(mux11::StudyFolder& folder, const std::string& name, const std::string& whole,
+void ShowLastProgress(ProgressDisplay& display, std::int64_t done) {
+  if (display.Terminal) {
+    std::cerr << mux11::ProgressBar(PointOf(display, done)) << "\n";
+  } else {
+    std::cerr << mux11::ProgressLine(PointOf(display, done));
+  }
+  display.BarShown = false;
+}
+
+// Says how a run that did not finish ended: `kept` tells what is written
+// and the command that continues it.
+int Unfinished(mux11::RunEnd end, const std::string& error, const std::string& kept) {
+  if (end == mux11::RunEnd::Stopped) {
+    const int signal = stopSignal.load();
+    std::cerr << PROGRAM << ": stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ": "
+              << kept << "\n"
+              << std::flush;
+    return mux11::EXIT_SIGNALLED + signal;
+  }
+  return Failure(error + "\n" + std::string(PROGRAM) + ": " + kept);
+}
+
+std::string Kept(std::int64_t done, std::int64_t total, const std::string& folder) {
+  return std::to_string(done) + " of " + std::to_string(total) +
+         " executions are done and written in " + folder +
+         "; continue with: " + mux11::ResumeCommand(folder);
+}
+
+// Runs what remains of the study in `folder` and says how it ended.
+int RunStudy(mux11::StudyFolder& folder, const std::string& name,
              const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
-  ProgressDisplay display;
-  display.Terminal = isatty(STDERR_FILENO) == 1;
-  display.Total = mux11::SeedCount(folder.State.Seeds);
-  display.DoneBefore = folder.State.Done.Executions;
-  display.Start = std::chrono::steady_clock::now();
-  display.LastLine = display.Start;
-  bool stopNoticed = false;
-  const auto progress = [&](std::int64_t done) {
-    if (stopSignal.load() != 0 && !stopNoticed) {
-      stopNoticed = true;
-      std::cerr << (display.Terminal ? "\n" : "") << PROGRAM
-                << ": stopping: the running executions finish and are written; a second "
-                   "signal stops at once\n"
-                << std::flush;
-    }
-    ShowProgress(display, done);
-  };
+  ProgressDisplay display =
+      StartDisplay(mux11::SeedCount(folder.State.Seeds), folder.State.Done.Executions);
+  const auto progress = [&display](std::int64_t done) { ShowProgress(display, done); };
   const mux11::Settings experiment = folder.State.Experiment;
   const mux11::ExecuteSeed execute = [experiment, kernels](std::uint32_t seed) {
     return mux11::RunOneExecution(experiment, seed, kernels);
@@ -132,54 +171,44 @@ int RunStudy(mux11::StudyFolder& folder, const std::string& name, const std::str
   const mux11::RunEnd end =
       mux11::RunRemainingSeeds(folder, settings, stopSignal, execute, progress, error);
   const std::int64_t done = folder.CommittedExecutions;
-  if (display.Terminal) {
-    std::cerr << mux11::ProgressBar(PointOf(display, done)) << "\n";
-  } else {
-    std::cerr << mux11::ProgressLine(PointOf(display, done));
+  ShowLastProgress(display, done);
+  if (end == mux11::RunEnd::Finished) {
+    std::cerr << std::flush;
+    return DrawTheFigure(name, folder.State);
   }
-  const std::string kept = std::to_string(done) + " of " + std::to_string(display.Total) +
-                           " executions are done and written in " + name +
-                           "; continue with: " + mux11::ResumeCommand(whole);
-  switch (end) {
-    case mux11::RunEnd::Finished:
-      std::cerr << std::flush;
-      return DrawTheFigure(name, folder.State);
-    case mux11::RunEnd::Stopped: {
-      const int signal = stopSignal.load();
-      std::cerr << PROGRAM << ": stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ": "
-                << kept << "\n"
-                << std::flush;
-      return mux11::EXIT_SIGNALLED + signal;
-    }
-    case mux11::RunEnd::Failed:
-      break;
-  }
-  return Failure(error + "\n" + std::string(PROGRAM) + ": " + kept);
+  return Unfinished(end, error, Kept(done, display.Total, name));
 }
 
-// Runs the points' studies one after another, each on every job (a point
+// Runs the executions left of every point not finished on the same jobs, the
+// next point's beginning while the last of the one before still run (a point
 // already finished is left as it is), then writes the sweep's own files.
 int RunSweep(const mux11::SweepFolder& sweep, const std::string& name,
              const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
-  const std::size_t count = sweep.Points.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const mux11::SweepPoint& point = sweep.Points[i];
-    bool finished = false;
-    mux11::FolderProblem problem = mux11::FolderProblem::Refused;
-    std::string error;
-    auto study = mux11::OpenPointStudy(sweep, point, finished, problem, error);
-    if (finished) {
-      if (!mux11::CompletePointFigure(sweep, point, error)) return Failure(error);
-      continue;
-    }
-    if (!study) return Refusal(problem, error);
-    std::cerr << PROGRAM << ": point " << i + 1 << " of " << count << ": " << point.Folder << "\n"
-              << std::flush;
-    const std::string folder = (std::filesystem::path(name) / point.Folder).string();
-    const int status = RunStudy(*study, folder, name, settings, kernels);
-    if (status != mux11::EXIT_COMPLETED) return status;
-  }
+  mux11::FolderProblem problem = mux11::FolderProblem::Refused;
   std::string error;
+  auto run = mux11::StartSweepRun(sweep, problem, error);
+  if (!run) return Refusal(problem, error);
+  if (!run->Points.empty()) {
+    ProgressDisplay display = StartDisplay(run->Total, run->DoneBefore);
+    mux11::SweepListener listener;
+    listener.PointOpened = [&](std::size_t point) {
+      ShowLine(display, std::string(PROGRAM) + ": point " + std::to_string(point + 1) + " of " +
+                            std::to_string(sweep.Points.size()) + ": " +
+                            sweep.Points[point].Folder + "\n");
+    };
+    listener.Progress = [&display](std::int64_t done) { ShowProgress(display, done); };
+    const mux11::ExecuteSettings execute = [kernels](const mux11::Settings& experiment,
+                                                     std::uint32_t seed) {
+      return mux11::RunOneExecution(experiment, seed, kernels);
+    };
+    const mux11::RunEnd end =
+        mux11::RunSweepTasks(sweep, *run, settings, stopSignal, execute, listener, error);
+    const std::int64_t done = mux11::ExecutionsWritten(*run);
+    ShowLastProgress(display, done);
+    if (end != mux11::RunEnd::Finished) {
+      return Unfinished(end, error, Kept(done, display.Total, name));
+    }
+  }
   const auto results = mux11::WriteSweepFiles(sweep, error);
   if (!results) {
     return Failure(error + "\n" + std::string(PROGRAM) +
@@ -239,8 +268,7 @@ int Main(int argc, char** argv) {
           : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds}, invocation.Experiment,
                                      mux11::StudyStatus::Running, problem, error);
   if (!folder) return Refusal(problem, error);
-  return RunStudy(*folder, invocation.Folder, invocation.Folder, RunSettingsOf(invocation),
-                  *kernels);
+  return RunStudy(*folder, invocation.Folder, RunSettingsOf(invocation), *kernels);
 }
 
 }  // namespace

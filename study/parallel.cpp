@@ -1,5 +1,5 @@
-// Worker threads that take seeds in order from a shared counter, and a
-// bounded window of results waiting to be committed in seed order.
+// Worker threads that take tasks in order from a shared counter, and a
+// bounded window of results waiting to be committed in task order.
 #include "study/parallel.h"
 
 #include <algorithm>
@@ -30,11 +30,11 @@ struct Window {
   std::condition_variable WorkerWake;     // room in the window, or a stop
   std::condition_variable CommitterWake;  // a result, or a worker gone
   std::vector<std::optional<ExecutionResult>> Slots;
-  std::int64_t Count = 0;      // seeds to run in all
+  std::int64_t Count = 0;      // tasks in the sequence
   std::int64_t Next = 0;       // the next index a worker takes
   std::int64_t Committed = 0;  // the next index to commit
   int WorkersLeft = 0;
-  bool Halted = false;  // a failure: no worker takes another seed
+  bool Halted = false;  // a failure: no worker takes another task
   std::string Failure;  // the first failure's message
 };
 
@@ -48,7 +48,7 @@ void Halt(Window& window, std::string message) {
   window.WorkerWake.notify_all();
 }
 
-void Work(SeedRange seeds, const std::atomic<int>& stop, const ExecuteSeed& execute,
+void Work(const std::atomic<int>& stop, const ExecuteTask& execute, const NameTask& name,
           Window& window) {
   std::unique_lock lock(window.Lock);
   for (;;) {
@@ -58,19 +58,24 @@ void Work(SeedRange seeds, const std::atomic<int>& stop, const ExecuteSeed& exec
     });
     if (window.Halted || stop.load() != 0 || window.Next >= window.Count) break;
     const std::int64_t index = window.Next++;
-    const auto seed = static_cast<std::uint32_t>(seeds.First + index);
     lock.unlock();
     std::optional<ExecutionResult> result;
     try {
-      result = execute(seed);
+      result = execute(index);
     } catch (const std::bad_alloc&) {
       result.reset();
     }
     lock.lock();
     if (!result) {
-      Halt(window, "out of memory in the execution of seed " + std::to_string(seed));
+      Halt(window, "out of memory in the execution of " + name(index));
       break;
     }
+    /*
+     * The wait above returns at once, without letting the lock go, while
+     * the window has room: the worker takes its next task before the
+     * committer can see this result, so the tasks after a study's last are
+     * running before that last is committed and the study finished.
+     */
     window.Slots[index % Capacity(window)] = std::move(result);
     window.CommitterWake.notify_one();
   }
@@ -80,7 +85,7 @@ void Work(SeedRange seeds, const std::atomic<int>& stop, const ExecuteSeed& exec
 
 // Commits the results in order, on the calling thread, until no worker is
 // left and the next result will never come.
-void CommitInOrder(const std::atomic<int>& stop, const CommitResult& commit, const Tick& tick,
+void CommitInOrder(const std::atomic<int>& stop, const CommitTask& commit, const Tick& tick,
                    Window& window) {
   std::unique_lock lock(window.Lock);
   bool committing = true;
@@ -95,11 +100,11 @@ void CommitInOrder(const std::atomic<int>& stop, const CommitResult& commit, con
     if (committing && slot.has_value()) {
       const ExecutionResult result = std::move(*slot);
       slot.reset();
-      const std::int64_t committed = ++window.Committed;
+      const std::int64_t task = window.Committed++;
       window.WorkerWake.notify_all();
       lock.unlock();
       try {
-        ok = commit(result, error) && tick(committed, error);
+        ok = commit(task, result, error) && tick(task + 1, error);
       } catch (const std::bad_alloc&) {
         ok = false;
         error = "out of memory while writing the study";
@@ -128,11 +133,12 @@ void CommitInOrder(const std::atomic<int>& stop, const CommitResult& commit, con
 
 }  // namespace
 
-ParallelEnd RunInSeedOrder(SeedRange seeds, std::int64_t from, int jobs,
-                           const std::atomic<int>& stop, const ExecuteSeed& execute,
-                           const CommitResult& commit, const Tick& tick, std::string& error) {
+ParallelEnd RunInOrder(std::int64_t count, std::int64_t from, int jobs,
+                       const std::atomic<int>& stop, const ExecuteTask& execute,
+                       const NameTask& name, const CommitTask& commit, const Tick& tick,
+                       std::string& error) {
   Window window;
-  window.Count = SeedCount(seeds);
+  window.Count = count;
   window.Next = from;
   window.Committed = from;
   const int workerCount = static_cast<int>(
@@ -145,7 +151,8 @@ ParallelEnd RunInSeedOrder(SeedRange seeds, std::int64_t from, int jobs,
     std::lock_guard guard(window.Lock);
     if (window.Halted) break;
     try {
-      workers.emplace_back(Work, seeds, std::cref(stop), std::cref(execute), std::ref(window));
+      workers.emplace_back(Work, std::cref(stop), std::cref(execute), std::cref(name),
+                           std::ref(window));
       ++window.WorkersLeft;
     } catch (const std::system_error& failure) {
       Halt(window, std::string("cannot start a worker thread: ") + failure.what());
@@ -160,6 +167,21 @@ ParallelEnd RunInSeedOrder(SeedRange seeds, std::int64_t from, int jobs,
     return ParallelEnd::Failed;
   }
   return window.Committed == window.Count ? ParallelEnd::Completed : ParallelEnd::Stopped;
+}
+
+ParallelEnd RunInSeedOrder(SeedRange seeds, std::int64_t from, int jobs,
+                           const std::atomic<int>& stop, const ExecuteSeed& execute,
+                           const CommitResult& commit, const Tick& tick, std::string& error) {
+  const auto seedOf = [seeds](std::int64_t task) {
+    return static_cast<std::uint32_t>(seeds.First + task);
+  };
+  return RunInOrder(
+      SeedCount(seeds), from, jobs, stop, [&](std::int64_t task) { return execute(seedOf(task)); },
+      [&](std::int64_t task) { return "seed " + std::to_string(seedOf(task)); },
+      [&](std::int64_t, const ExecutionResult& result, std::string& problem) {
+        return commit(result, problem);
+      },
+      tick, error);
 }
 
 }  // namespace mux11

@@ -4,12 +4,16 @@
 namespace mux11 {
 namespace {
 
-// A checkpoint falls due this much before its interval is over: the ticks
-// that look for it come a tenth of a second apart, and writing takes a
-// moment, so checkpoints stay within the interval.
+// How much before its interval is over a checkpoint falls due.
 constexpr std::chrono::milliseconds SLACK{250};
 
 }  // namespace
+
+bool CheckpointDue(std::chrono::steady_clock::time_point last,
+                   std::chrono::steady_clock::time_point now,
+                   std::chrono::milliseconds interval) noexcept {
+  return now - last + SLACK >= interval;
+}
 
 RunEnd RunRemainingSeeds(StudyFolder& folder, const RunSettings& settings,
                          const std::atomic<int>& stop, const ExecuteSeed& execute,
@@ -24,7 +28,7 @@ RunEnd RunRemainingSeeds(StudyFolder& folder, const RunSettings& settings,
     if (progress) progress(committed);
     const auto now = Clock::now();
     if (committed == folder.CommittedExecutions ||
-        now - lastCheckpoint + SLACK < settings.CheckpointInterval) {
+        !CheckpointDue(lastCheckpoint, now, settings.CheckpointInterval)) {
       return true;
     }
     lastCheckpoint = now;

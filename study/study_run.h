@@ -22,6 +22,14 @@ struct RunSettings {
   std::chrono::milliseconds CheckpointInterval{LONGEST_CHECKPOINT_INTERVAL};  // 0: every execution
 };
 
+// True when a checkpoint committed at `last` falls due again at `now`: a
+// little before `interval` is over, since the ticks that look for it come a
+// tenth of a second apart and writing takes a moment, so checkpoints stay
+// within the interval.
+[[nodiscard]] bool CheckpointDue(std::chrono::steady_clock::time_point last,
+                                 std::chrono::steady_clock::time_point now,
+                                 std::chrono::milliseconds interval) noexcept;
+
 // Called with the number of executions done (those of earlier runs too), a
 // few times a second.
 using ProgressReport = std::function<void(std::int64_t done)>;

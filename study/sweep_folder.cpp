@@ -60,11 +60,37 @@ void ClearUncommittedStudy(const std::filesystem::path& path) {
   std::filesystem::remove(path / TemporaryName(STATE_FILE), ignored);
 }
 
-std::string PointError(const SweepPoint& point, const std::string& message) {
-  return "the point " + point.Folder + ": " + message;
+/*
+ * The checkpoint of `point`'s study, checked to be of the point's settings
+ * and seeds; empty with `error` set otherwise. No checkpoint at all, with
+ * `made` false, is a study not made yet.
+ */
+std::optional<StudyState> PointState(const SweepFolder& sweep, const SweepPoint& point, bool& made,
+                                     std::string& error) {
+  const std::filesystem::path path = sweep.Folder.Path / point.Folder;
+  ReadProblem readProblem = ReadProblem::NoStudy;
+  std::string why;
+  made = true;
+  auto state = ReadStudyState(path, readProblem, why);
+  if (!state) {
+    made = readProblem != ReadProblem::NoStudy;
+    if (made) error = PointError(point, why);
+    return std::nullopt;
+  }
+  if (state->Experiment != point.Experiment ||
+      state->Seeds != std::vector<SeedRange>{sweep.Plan.Seeds}) {
+    error = PointError(
+        point, path.string() + " holds a study of other settings or seeds than the point's");
+    return std::nullopt;
+  }
+  return state;
 }
 
 }  // namespace
+
+std::string PointError(const SweepPoint& point, const std::string& message) {
+  return "the point " + point.Folder + ": " + message;
+}
 
 bool HoldsSweep(const std::filesystem::path& path) {
   std::error_code code;
@@ -142,31 +168,38 @@ std::optional<SweepFolder> ResumeSweepFolder(const std::filesystem::path& path,
   return sweep;
 }
 
+std::optional<PointStanding> ReadPointStanding(const SweepFolder& sweep, const SweepPoint& point,
+                                               std::string& error) {
+  bool made = true;
+  const auto state = PointState(sweep, point, made, error);
+  if (!made) return PointStanding{};
+  if (!state) return std::nullopt;
+  if (state->Status == StudyStatus::Merging) {
+    error = PointError(point, (sweep.Folder.Path / point.Folder).string() +
+                                  " holds a merge that never finished; merge again into a new "
+                                  "folder");
+    return std::nullopt;
+  }
+  return PointStanding{state->Status == StudyStatus::Finished, state->Done.Executions};
+}
+
 std::optional<StudyFolder> OpenPointStudy(const SweepFolder& sweep, const SweepPoint& point,
                                           bool& finished, FolderProblem& problem,
                                           std::string& error) {
   finished = false;
   const std::filesystem::path path = sweep.Folder.Path / point.Folder;
-  ReadProblem readProblem = ReadProblem::NoStudy;
+  bool made = true;
+  const auto state = PointState(sweep, point, made, error);
   std::string why;
-  const auto state = ReadStudyState(path, readProblem, why);
-  if (!state) {
-    if (readProblem != ReadProblem::NoStudy) {
-      problem = FolderProblem::Refused;
-      error = PointError(point, why);
-      return std::nullopt;
-    }
+  if (!made) {
     ClearUncommittedStudy(path);
-    auto made = CreateStudyFolder(path, {sweep.Plan.Seeds}, point.Experiment, StudyStatus::Running,
-                                  problem, why);
-    if (!made) error = PointError(point, why);
-    return made;
+    auto created = CreateStudyFolder(path, {sweep.Plan.Seeds}, point.Experiment,
+                                     StudyStatus::Running, problem, why);
+    if (!created) error = PointError(point, why);
+    return created;
   }
-  if (state->Experiment != point.Experiment ||
-      state->Seeds != std::vector<SeedRange>{sweep.Plan.Seeds}) {
+  if (!state) {
     problem = FolderProblem::Refused;
-    error = PointError(
-        point, path.string() + " holds a study of other settings or seeds than the point's");
     return std::nullopt;
   }
   if (state->Status == StudyStatus::Finished) {

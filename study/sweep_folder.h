@@ -3,6 +3,7 @@
 // point is finished.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,9 +24,8 @@ struct SweepFolder {
 };
 
 // Makes `path`, or takes it when it is an empty folder or holds only
-// folders named as points of the sweep (studies made apart, checked when
-// their point's turn comes), for the sweep of `plan`, and writes
-// sweep.state.
+// folders named as points of the sweep (studies made apart, checked before
+// any execution runs), for the sweep of `plan`, and writes sweep.state.
 [[nodiscard]] std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
                                                            const SweepPlan& plan,
                                                            FolderProblem& problem,
@@ -38,6 +38,22 @@ struct SweepFolder {
 
 // True when `path` holds a sweep.state: --resume takes it up as a sweep.
 [[nodiscard]] bool HoldsSweep(const std::filesystem::path& path);
+
+// "the point FOLDER: MESSAGE", for a message about one point.
+[[nodiscard]] std::string PointError(const SweepPoint& point, const std::string& message);
+
+// Where the study of `point` stands before the sweep runs it.
+struct PointStanding {
+  bool Finished = false;
+  std::int64_t Done = 0;  // executions in its checkpoint; 0 when it is not made yet
+};
+
+// Reads the checkpoint of `point`'s study without opening it. Empty, with
+// `error` set, when it is not the study of this point (other settings or
+// seeds) or no study at all.
+[[nodiscard]] std::optional<PointStanding> ReadPointStanding(const SweepFolder& sweep,
+                                                             const SweepPoint& point,
+                                                             std::string& error);
 
 // The study of `point` in the sweep, open to run its remaining seeds: made
 // when it is not there yet, taken up when it is running. Empty with

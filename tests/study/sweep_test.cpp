@@ -323,12 +323,23 @@ TEST(SweepProgram, ResumedIsTheSweepNeverStopped) {
   }
 }
 
-TEST(SweepProgram, StoppedSweepNamesTheCommandThatContinuesIt) {
+/*
+ * Executions of a few tenths of a second, two jobs sharing two points of
+ * three seeds: stopped after the first checkpoint, the executions begun (of
+ * either point) are finished and written, and the message names the
+ * command that continues the sweep, which then ends as if never stopped.
+ */
+TEST(SweepProgram, StoppedOnTwoJobsItNamesTheCommandAndResumesToTheSweepNeverStopped) {
+  const std::vector<std::string> arguments = {
+      "--seeds", "1-3", "--runs", "30", "--generations", "200", "--sweep", "population=40,60"};
   test::TempDir folder;
+  const auto reference = folder.Path() / "reference";
+  const auto whole = test::RunStudy(With(arguments, {"--jobs", "1", "--out", reference.string()}));
+  ASSERT_EQ(whole.Status, 0) << whole.Err;
+
   const auto out = folder.Path() / "sweep";
-  test::StartedProgram started =
-      test::StartStudy(With(SMALL, {"--sweep", "population=40,60", "--jobs", "1",
-                                    "--checkpoint-seconds", "0", "--out", out.string()}));
+  test::StartedProgram started = test::StartStudy(
+      With(arguments, {"--jobs", "2", "--checkpoint-seconds", "0", "--out", out.string()}));
   const bool checkpointed = test::WaitForCheckpoint(out / "population-40", 1);
   kill(started.Pid, SIGINT);
   const test::ProgramResult stopped = test::FinishProgram(started);
@@ -338,6 +349,16 @@ TEST(SweepProgram, StoppedSweepNamesTheCommandThatContinuesIt) {
   EXPECT_NE(stopped.Err.find("continue with: mux11-study --resume " + out.string()),
             std::string::npos)
       << stopped.Err;
+
+  const auto resumed = test::RunStudy({"--resume", out.string(), "--jobs", "2"});
+  ASSERT_EQ(resumed.Status, 0) << resumed.Err;
+  EXPECT_EQ(test::FolderListing(reference), test::FolderListing(out));
+  for (const std::string name : {"population-40", "population-60"}) {
+    test::ExpectSameStudy(reference / name, out / name);
+  }
+  for (const std::string name : {"sweep.state", "sweep.csv", "summary.txt", "sweep.gp"}) {
+    EXPECT_EQ(test::ReadFileBytes(reference / name), test::ReadFileBytes(out / name)) << name;
+  }
 }
 
 }  // namespace
