@@ -33,11 +33,16 @@ void MutatePoints(Generator& random, std::span<int> positions, Population<S>& co
     const std::size_t round = std::min<std::size_t>(mutations - next, CODES_PER_ROUND);
     RangeMany(random, 1, S::TERMINALS, 0, std::span<int>(drawn.data(), round));
     for (std::size_t k = 0; k < round; ++k) {
-      const int position = positions[next] - 1;
+      // Positions are at least 1, so the division is unsigned and cheap.
+      const auto position = static_cast<unsigned>(positions[next] - 1);
       std::uint8_t& gene = codes[position / S::GENES][position % S::GENES];
-      const bool differs = drawn[k] != gene;
-      gene = differs ? static_cast<std::uint8_t>(drawn[k]) : gene;
-      next += differs ? 1 : 0;
+      // A branch, not a select: predicted to differ, it lets the next
+      // mutation start before this one's gene is read.
+      const auto code = static_cast<std::uint8_t>(drawn[k]);
+      if (code != gene) {
+        gene = code;
+        ++next;
+      }
     }
   }
 }
