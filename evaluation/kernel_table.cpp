@@ -12,13 +12,15 @@ KernelTable<S> KernelsFor(InstructionSet set) noexcept {
   if (set == InstructionSet::Baseline) {
     return KernelTable<S>{DrawPortable, EvaluatePortable<S>, TerminalMasksPortable<S>};
   }
-  // The AVX2 evaluation already holds a whole row in one register, so
-  // processors with AVX-512 run it too; the draws gain from AVX-512 alone.
-  // The byte shuffles of the masks need a chromosome in one register.
+  // A row already fits one 256-bit register, so AVX-512 evaluates with the
+  // same registers and gains its one-instruction IF. The byte shuffles of
+  // the masks need a chromosome in one register.
+  const EvaluationKernel<S> evaluate =
+      set == InstructionSet::Avx512 ? EvaluateAvx512<S> : EvaluateAvx2<S>;
   if constexpr (std::is_same_v<S, DefaultShape>) {
-    return KernelTable<S>{DrawKernelFor(set), EvaluateAvx2<S>, TerminalMasksAvx2};
+    return KernelTable<S>{DrawKernelFor(set), evaluate, TerminalMasksAvx2};
   } else {
-    return KernelTable<S>{DrawKernelFor(set), EvaluateAvx2<S>, TerminalMasksPortable<S>};
+    return KernelTable<S>{DrawKernelFor(set), evaluate, TerminalMasksPortable<S>};
   }
 }
 

@@ -19,6 +19,10 @@ template <class S>
 BestIndividual EvaluateAvx2(const Population<S>& codes, std::span<const std::uint8_t> valid,
                             const FitnessCases<S>& cases, BlockScoring scoring,
                             std::span<CaseBits<S>> outputs, std::span<double> fitness) noexcept;
+template <class S>
+BestIndividual EvaluateAvx512(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                              const FitnessCases<S>& cases, BlockScoring scoring,
+                              std::span<CaseBits<S>> outputs, std::span<double> fitness) noexcept;
 
 // The terminal masks by byte shuffles, for the 27-gene chromosomes of the
 // 11-input problem: a row of codes fits one register.
