@@ -27,15 +27,17 @@ void MutatePoints(Generator& random, std::span<int> positions, Population<S>& co
    * by one would leave it, with no state kept per draw.
    */
   std::array<int, CODES_PER_ROUND> drawn;
+  // Rows follow one another with no gap, so position p is byte p - 1 of the
+  // population: no division into row and gene.
+  static_assert(sizeof(Chromosome<S>) == S::GENES);
+  std::uint8_t* const genes = reinterpret_cast<std::uint8_t*>(codes.data());
   const std::size_t mutations = positions.size();
   std::size_t next = 0;  // the mutation waiting for a different code
   while (next < mutations) {
     const std::size_t round = std::min<std::size_t>(mutations - next, CODES_PER_ROUND);
     RangeMany(random, 1, S::TERMINALS, 0, std::span<int>(drawn.data(), round));
     for (std::size_t k = 0; k < round; ++k) {
-      // Positions are at least 1, so the division is unsigned and cheap.
-      const auto position = static_cast<unsigned>(positions[next] - 1);
-      std::uint8_t& gene = codes[position / S::GENES][position % S::GENES];
+      std::uint8_t& gene = genes[positions[next] - 1];
       // A branch, not a select: predicted to differ, it lets the next
       // mutation start before this one's gene is read.
       const auto code = static_cast<std::uint8_t>(drawn[k]);
