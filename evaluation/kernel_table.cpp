@@ -18,7 +18,8 @@ KernelTable<S> KernelsFor(InstructionSet set) noexcept {
   const EvaluationKernel<S> evaluate =
       set == InstructionSet::Avx512 ? EvaluateAvx512<S> : EvaluateAvx2<S>;
   if constexpr (std::is_same_v<S, DefaultShape>) {
-    return KernelTable<S>{DrawKernelFor(set), evaluate, TerminalMasksAvx2};
+    return KernelTable<S>{DrawKernelFor(set), evaluate,
+                          set == InstructionSet::Avx512 ? TerminalMasksAvx512 : TerminalMasksAvx2};
   } else {
     return KernelTable<S>{DrawKernelFor(set), evaluate, TerminalMasksPortable<S>};
   }

@@ -28,5 +28,8 @@ BestIndividual EvaluateAvx512(const Population<S>& codes, std::span<const std::u
 // 11-input problem: a row of codes fits one register.
 void TerminalMasksAvx2(const Population<DefaultShape>& codes,
                        std::span<std::uint32_t> terminalMasks) noexcept;
+// The same with AVX-512BW, one 16-bit lane per gene.
+void TerminalMasksAvx512(const Population<DefaultShape>& codes,
+                         std::span<std::uint32_t> terminalMasks) noexcept;
 
 }  // namespace mux11
