@@ -24,8 +24,10 @@ struct Selection {
   std::vector<int> SelectedParents;  // the owner of each spin's slot
 };
 
-// Selection fills its slot-owner table this many slots at a time.
-inline constexpr int SLOT_OWNER_STRIDE = 16;
+// Selection fills its slot-owner table this many slots at a time: three
+// times a wheel's slots per individual at the defaults, so the fill rarely
+// goes round twice and its branch is predicted.
+inline constexpr int SLOT_OWNER_STRIDE = 32;
 // Wheels of more slots find each spin's owner by a search instead of a table.
 inline constexpr int LARGEST_SLOT_TABLE = 1 << 20;
 
