@@ -13,13 +13,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/timing.h"
 #include "core/kernels.h"
 #include "core/settings.h"
 #include "driver/unattended.h"
@@ -29,26 +29,13 @@
 
 namespace {
 
-struct Times {
-  double Processor = 1e300;  // seconds
-  double Wall = 1e300;       // seconds
-};
+using mux11::bench::Times;
 
-double ProcessSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
+// A study runs its executions on a worker thread: processor time of the
+// whole process.
 template <typename Work>
-void Timed(Times& best, Work work) {
-  const double processorStart = ProcessSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
-  work();
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  best.Processor = std::min(best.Processor, ProcessSeconds() - processorStart);
-  best.Wall = std::min(best.Wall, wall);
+auto Timed(Times& best, Work work) {
+  return mux11::bench::Timed(best, CLOCK_PROCESS_CPUTIME_ID, work);
 }
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -60,9 +47,9 @@ mux11::Course GoOn(void* /*listener*/, const mux11::RunFacts& /*facts*/) noexcep
   return mux11::Course::GoOn;
 }
 
-// The executions of the range alone, one after the other.
-void RunAlone(const mux11::Settings& settings, std::uint32_t first, int seeds,
-              mux11::InstructionSet kernels) {
+// The executions of the range alone, one after the other; returns how many.
+int RunAlone(const mux11::Settings& settings, std::uint32_t first, int seeds,
+             mux11::InstructionSet kernels) {
   const mux11::ExperimentObserver nothingKept{nullptr,
                                               mux11::IgnoreIndex,
                                               mux11::IgnoreEvent,
@@ -76,11 +63,13 @@ void RunAlone(const mux11::Settings& settings, std::uint32_t first, int seeds,
       Fail("an execution did not complete");
     }
   }
+  return seeds;
 }
 
-// The same range as a study in a new folder, on one job.
-void RunAsStudy(const mux11::Settings& settings, std::uint32_t first, int seeds,
-                mux11::InstructionSet kernels, const std::filesystem::path& folder) {
+// The same range as a study in a new folder, on one job; returns how many
+// executions it made.
+int RunAsStudy(const mux11::Settings& settings, std::uint32_t first, int seeds,
+               mux11::InstructionSet kernels, const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder);
   mux11::FolderProblem problem = mux11::FolderProblem::Refused;
   std::string error;
@@ -96,6 +85,7 @@ void RunAsStudy(const mux11::Settings& settings, std::uint32_t first, int seeds,
       *study, mux11::RunSettings{1, mux11::LONGEST_CHECKPOINT_INTERVAL}, stop, execute,
       [](std::int64_t) {}, error);
   if (end != mux11::RunEnd::Finished) Fail("the study did not finish: " + error);
+  return seeds;
 }
 
 }  // namespace
@@ -112,8 +102,8 @@ int main(int argc, char** argv) {
   Times alone;
   Times study;
   for (int r = 0; r < repetitions; ++r) {
-    Timed(alone, [&] { RunAlone(settings, first, seeds, kernels); });
-    Timed(study, [&] { RunAsStudy(settings, first, seeds, kernels, folder); });
+    Timed(alone, [&] { return RunAlone(settings, first, seeds, kernels); });
+    Timed(study, [&] { return RunAsStudy(settings, first, seeds, kernels, folder); });
   }
   std::filesystem::remove_all(folder);
   std::printf("seeds %u to %u, one job, best of %d:\n", first,

@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,7 @@
 
 #include "bench/draw_trace.h"
 #include "bench/raw_values.h"
+#include "bench/timing.h"
 #include "core/generator.h"
 #include "core/kernels.h"
 #include "driver/console_program.h"
@@ -44,31 +44,12 @@
 
 namespace {
 
-// Processor time of this thread and wall time, so a busy shared machine
-// shows in the gap between them rather than in the figures.
-struct Times {
-  double Processor = 1e300;  // seconds
-  double Wall = 1e300;       // seconds
-};
+using mux11::bench::Times;
 
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Runs `work`, keeps the best of `best` and this run, and returns what
-// `work` returned.
+// The ratios are taken in processor time of this thread.
 template <typename Work>
-std::uint64_t Timed(Times& best, Work work) {
-  const double processorStart = ThreadSeconds();
-  const auto wallStart = std::chrono::steady_clock::now();
-  const std::uint64_t result = work();
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  best.Processor = std::min(best.Processor, ThreadSeconds() - processorStart);
-  best.Wall = std::min(best.Wall, wall);
-  return result;
+auto Timed(Times& best, Work work) {
+  return mux11::bench::Timed(best, CLOCK_THREAD_CPUTIME_ID, work);
 }
 
 // One execution as the program runs it, answering "go on" at the prompt;

@@ -33,6 +33,7 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
    */
   const double slots = wheelSlots;
   const double denominator = statistics.Average * statistics.RelativeSum;
+  const auto shareOf = [&](std::size_t r) { return (fitness[r] * slots) / denominator; };
   /*
    * Truncating each sum makes every bound wait on the one before, through
    * two conversions. Almost always, adding the whole number bound to the
@@ -44,7 +45,7 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
   int bound = 0;
   bool exact = true;
   for (std::size_t r = 0; r < fitness.size(); ++r) {
-    const double share = (fitness[r] * slots) / denominator;
+    const double share = shareOf(r);
     const int previous = bound;
     bound += static_cast<int>(share);
     exact &= r == 0 || static_cast<int>(share + static_cast<double>(previous)) == bound;
@@ -53,7 +54,7 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
   if (exact) return;
   bound = 0;
   for (std::size_t r = 0; r < fitness.size(); ++r) {
-    const double share = (fitness[r] * slots) / denominator;
+    const double share = shareOf(r);
     bound = static_cast<int>(r == 0 ? share : share + static_cast<double>(bound));
     wheel[r] = bound;
   }

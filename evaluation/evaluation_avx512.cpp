@@ -11,21 +11,11 @@
 
 namespace mux11 {
 
-typedef std::uint32_t Lanes2 __attribute__((vector_size(8)));
-typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
-typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
-
 template <class S>
 BestIndividual EvaluateAvx512(const Population<S>& codes, std::span<const std::uint8_t> valid,
                               const FitnessCases<S>& cases, BlockScoring scoring,
                               std::span<CaseBits<S>> outputs, std::span<double> fitness) noexcept {
-  if constexpr (S::BLOCKS >= 8) {
-    return EvaluateRows<S, Lanes8>(codes, valid, cases, scoring, outputs, fitness);
-  } else if constexpr (S::BLOCKS == 4) {
-    return EvaluateRows<S, Lanes4>(codes, valid, cases, scoring, outputs, fitness);
-  } else {
-    return EvaluateRows<S, Lanes2>(codes, valid, cases, scoring, outputs, fitness);
-  }
+  return EvaluateInRows<S, 8>(codes, valid, cases, scoring, outputs, fitness);
 }
 
 #define MUX11_INSTANTIATE(K, L)                                                         \

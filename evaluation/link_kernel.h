@@ -3,6 +3,7 @@
 // each of them.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "evaluation/block_scores.h"
@@ -109,6 +110,26 @@ BestIndividual EvaluateRows(const Population<S>& codes, std::span<const std::uin
     if (score >= best.Fitness) best = {static_cast<int>(i), score};
   }
   return best;
+}
+
+typedef std::uint32_t Lanes2 __attribute__((vector_size(8)));
+typedef std::uint32_t Lanes4 __attribute__((vector_size(16)));
+typedef std::uint32_t Lanes8 __attribute__((vector_size(32)));
+
+// The rows in the widest vectors, of at most MOST_LANES lanes, that a row
+// fills whole: a row of the 3-input problem is two lanes, of the 20-input
+// one sixteen.
+template <class S, int MOST_LANES>
+BestIndividual EvaluateInRows(const Population<S>& codes, std::span<const std::uint8_t> valid,
+                              const FitnessCases<S>& cases, BlockScoring scoring,
+                              std::span<CaseBits<S>> outputs, std::span<double> fitness) {
+  if constexpr (S::BLOCKS >= 8 && MOST_LANES >= 8) {
+    return EvaluateRows<S, Lanes8>(codes, valid, cases, scoring, outputs, fitness);
+  } else if constexpr (S::BLOCKS >= 4 && MOST_LANES >= 4) {
+    return EvaluateRows<S, Lanes4>(codes, valid, cases, scoring, outputs, fitness);
+  } else {
+    return EvaluateRows<S, Lanes2>(codes, valid, cases, scoring, outputs, fitness);
+  }
 }
 
 }  // namespace

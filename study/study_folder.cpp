@@ -51,23 +51,41 @@ bool FlushAppended(StudyFolder& folder, std::string& error) {
   return true;
 }
 
-std::optional<StudyFolder> Refuse(FolderProblem& problem, std::string& error, std::string message) {
-  problem = FolderProblem::Refused;
-  error = std::move(message);
-  return std::nullopt;
-}
-
-std::optional<StudyFolder> Fail(FolderProblem& problem, std::string& error, std::string message) {
-  problem = FolderProblem::Failed;
-  error = std::move(message);
-  return std::nullopt;
-}
-
 bool IsEmptyFolder(const std::filesystem::path& path, std::error_code& code) {
   return std::filesystem::directory_iterator(path, code) == std::filesystem::directory_iterator{};
 }
 
 }  // namespace
+
+std::nullopt_t Refuse(FolderProblem& problem, std::string& error, std::string message) {
+  problem = FolderProblem::Refused;
+  error = std::move(message);
+  return std::nullopt;
+}
+
+std::nullopt_t Fail(FolderProblem& problem, std::string& error, std::string message) {
+  problem = FolderProblem::Failed;
+  error = std::move(message);
+  return std::nullopt;
+}
+
+bool MakeOrTakeFolder(const std::filesystem::path& path, FolderProblem& problem,
+                      std::string& error) {
+  std::error_code code;
+  const auto existing = std::filesystem::status(path, code);
+  if (std::filesystem::exists(existing)) {
+    if (std::filesystem::is_directory(existing)) return true;
+    problem = FolderProblem::Refused;
+    error = path.string() + " exists and is no folder";
+    return false;
+  }
+  if (std::filesystem::create_directories(path, code); code) {
+    problem = FolderProblem::Failed;
+    error = "cannot make the folder " + path.string() + ": " + code.message();
+    return false;
+  }
+  return true;
+}
 
 /*
  * How the folder stays valid, killed at any moment (even by SIGKILL or a
@@ -120,15 +138,7 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
                                              std::vector<SeedRange> seeds, const Settings& settings,
                                              StudyStatus status, FolderProblem& problem,
                                              std::string& error) {
-  std::error_code code;
-  const auto existing = std::filesystem::status(path, code);
-  if (std::filesystem::exists(existing)) {
-    if (!std::filesystem::is_directory(existing)) {
-      return Refuse(problem, error, path.string() + " exists and is no folder");
-    }
-  } else if (std::filesystem::create_directories(path, code); code) {
-    return Fail(problem, error, "cannot make the folder " + path.string() + ": " + code.message());
-  }
+  if (!MakeOrTakeFolder(path, problem, error)) return std::nullopt;
   StudyFolder folder;
   int reason = 0;
   if (!OpenFolderAt(path, folder.Folder, reason)) {
@@ -140,6 +150,7 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
   }
   // Checked under the lock: two programs started on one empty folder never
   // both write into it.
+  std::error_code code;
   if (!IsEmptyFolder(path, code)) {
     return code ? Fail(problem, error, "cannot read " + path.string() + ": " + code.message())
                 : Refuse(problem, error,

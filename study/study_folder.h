@@ -35,6 +35,17 @@ enum class FolderProblem {
   Failed,   // the system refused: the folder cannot be made or written
 };
 
+// A folder not opened, for the reason `message` gives: sets `problem` and
+// `error`, and is the empty answer of whichever folder was asked for.
+[[nodiscard]] std::nullopt_t Refuse(FolderProblem& problem, std::string& error,
+                                    std::string message);
+[[nodiscard]] std::nullopt_t Fail(FolderProblem& problem, std::string& error, std::string message);
+
+// Makes `path` with its parents, or takes it when it is a folder already;
+// false, with `problem` and `error` set, when it can do neither.
+[[nodiscard]] bool MakeOrTakeFolder(const std::filesystem::path& path, FolderProblem& problem,
+                                    std::string& error);
+
 // Makes `path`, or takes it when it is an empty folder, for a new study of
 // `seeds` under `settings` (written into settings.toml, which --config
 // reads), and commits its first checkpoint, of no execution. `status` is

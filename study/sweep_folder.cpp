@@ -16,18 +16,6 @@ namespace {
 
 constexpr std::string_view DRAWING_SCRIPT = ".sweep-drawing.gp";
 
-std::optional<SweepFolder> Refuse(FolderProblem& problem, std::string& error, std::string message) {
-  problem = FolderProblem::Refused;
-  error = std::move(message);
-  return std::nullopt;
-}
-
-std::optional<SweepFolder> Fail(FolderProblem& problem, std::string& error, std::string message) {
-  problem = FolderProblem::Failed;
-  error = std::move(message);
-  return std::nullopt;
-}
-
 bool OpenAndLock(const std::filesystem::path& path, SweepFolder& sweep, FolderProblem& problem,
                  std::string& error) {
   int reason = 0;
@@ -103,15 +91,8 @@ std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
   std::string why;
   auto points = SweepGrid(plan.Axes, plan.Common, why);
   if (!points) return Refuse(problem, error, why);
+  if (!MakeOrTakeFolder(path, problem, error)) return std::nullopt;
   std::error_code code;
-  const auto existing = std::filesystem::status(path, code);
-  if (std::filesystem::exists(existing)) {
-    if (!std::filesystem::is_directory(existing)) {
-      return Refuse(problem, error, path.string() + " exists and is no folder");
-    }
-  } else if (std::filesystem::create_directories(path, code); code) {
-    return Fail(problem, error, "cannot make the folder " + path.string() + ": " + code.message());
-  }
   SweepFolder sweep;
   if (!OpenAndLock(path, sweep, problem, error)) return std::nullopt;
   /*

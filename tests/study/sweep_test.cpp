@@ -296,6 +296,20 @@ TEST(SweepProgram, TakesUpPointsMadeApart) {
       << refused.Err;
 }
 
+// The sweep of populations 40 and 60 in `out` equals the one in `reference`:
+// the same files, the points' studies and the sweep's own files byte for
+// byte.
+void ExpectSameSweepOfPopulations(const std::filesystem::path& reference,
+                                  const std::filesystem::path& out) {
+  EXPECT_EQ(test::FolderListing(reference), test::FolderListing(out));
+  for (const std::string name : {"population-40", "population-60"}) {
+    test::ExpectSameStudy(reference / name, out / name);
+  }
+  for (const std::string name : {"sweep.state", "sweep.csv", "summary.txt", "sweep.gp"}) {
+    EXPECT_EQ(test::ReadFileBytes(reference / name), test::ReadFileBytes(out / name)) << name;
+  }
+}
+
 TEST(SweepProgram, ResumedIsTheSweepNeverStopped) {
   test::TempDir folder;
   const auto arguments = With(SMALL, {"--sweep", "population=40,60", "--jobs", "1"});
@@ -314,13 +328,7 @@ TEST(SweepProgram, ResumedIsTheSweepNeverStopped) {
 
   const auto resumed = test::RunStudy({"--resume", out.string()});
   ASSERT_EQ(resumed.Status, 0) << resumed.Err;
-  EXPECT_EQ(test::FolderListing(reference), test::FolderListing(out));
-  for (const std::string name : {"population-40", "population-60"}) {
-    test::ExpectSameStudy(reference / name, out / name);
-  }
-  for (const std::string name : {"sweep.state", "sweep.csv", "summary.txt", "sweep.gp"}) {
-    EXPECT_EQ(test::ReadFileBytes(reference / name), test::ReadFileBytes(out / name)) << name;
-  }
+  ExpectSameSweepOfPopulations(reference, out);
 }
 
 /*
@@ -352,13 +360,7 @@ TEST(SweepProgram, StoppedOnTwoJobsItNamesTheCommandAndResumesToTheSweepNeverSto
 
   const auto resumed = test::RunStudy({"--resume", out.string(), "--jobs", "2"});
   ASSERT_EQ(resumed.Status, 0) << resumed.Err;
-  EXPECT_EQ(test::FolderListing(reference), test::FolderListing(out));
-  for (const std::string name : {"population-40", "population-60"}) {
-    test::ExpectSameStudy(reference / name, out / name);
-  }
-  for (const std::string name : {"sweep.state", "sweep.csv", "summary.txt", "sweep.gp"}) {
-    EXPECT_EQ(test::ReadFileBytes(reference / name), test::ReadFileBytes(out / name)) << name;
-  }
+  ExpectSameSweepOfPopulations(reference, out);
 }
 
 }  // namespace

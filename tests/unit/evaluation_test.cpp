@@ -21,6 +21,7 @@
 #include "evaluation/validity.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
+#include "support/drawn_cases.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
 
@@ -100,18 +101,7 @@ std::vector<std::uint8_t> ValidityOf(const Population<DefaultShape>& codes) {
   return valid;
 }
 
-template <class S>
-FitnessCases<S> DrawCases(std::uint32_t seed, int casesPerBlock) {
-  Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
-  FitnessCases<S> cases;
-  std::vector<int> drawn(static_cast<std::size_t>(S::BLOCKS * casesPerBlock * S::DATA_INPUTS));
-  DrawFitnessCases<S>(random, casesPerBlock, drawn, cases);
-  return cases;
-}
-
-FitnessCases<DefaultShape> DrawCases(std::uint32_t seed) {
-  return DrawCases<DefaultShape>(seed, CASES_PER_BLOCK);
-}
+using test::DrawCases;
 
 // Every bit of every lane drawn by the model generator: 32 cases per block.
 FitnessCases<DefaultShape> FullLanes(test::ModelDraws& draws) {

@@ -13,23 +13,13 @@
 #include "core/constants.h"
 #include "core/settings.h"
 #include "evaluation/fitness_cases.h"
+#include "support/drawn_cases.h"
 #include "support/model_draws.h"
 
 namespace mux11 {
 namespace {
 
-template <class S>
-FitnessCases<S> DrawCases(std::uint32_t seed, int casesPerBlock) {
-  Generator random = SeededGenerator(seed, DrawKernelFor(InstructionSet::Baseline));
-  FitnessCases<S> cases;
-  std::vector<int> drawn(static_cast<std::size_t>(S::BLOCKS * casesPerBlock * S::DATA_INPUTS));
-  DrawFitnessCases<S>(random, casesPerBlock, drawn, cases);
-  return cases;
-}
-
-FitnessCases<DefaultShape> DrawCases(std::uint32_t seed) {
-  return DrawCases<DefaultShape>(seed, CASES_PER_BLOCK);
-}
+using test::DrawCases;
 
 // The selected data input of every case, looked up case by case.
 template <class S>
