@@ -7,6 +7,10 @@
 //   the widest vector lanes the processor has, every raw value folded into
 //   an accumulator and none filtered. No execution can produce the values it
 //   consumes in less time.
+//   Each kernel set is also measured against the same steps in its own
+//   lanes (4 with SSE2, 8 with AVX2): what its registers allow, so that a
+//   narrower set's figure does not mix what its code costs with what its
+//   width costs.
 // - the draws alone: every draw request the execution made, recorded and
 //   replayed from its recorded state through the same kernel, with nothing
 //   else around it.
@@ -44,6 +48,7 @@
 
 namespace {
 
+using mux11::InstructionSet;
 using mux11::bench::Times;
 
 // The ratios are taken in processor time of this thread.
@@ -93,9 +98,11 @@ double PeakResidentMegabytes() {
 // The kernels of one line of the table and their times.
 struct Measured {
   std::string Name;
+  InstructionSet Set;
   mux11::KernelTable<mux11::DefaultShape> Kernels;
   Times Execution;
-  Times Draws;  // the trace replayed through Kernels.Draw
+  Times Draws;     // the trace replayed through Kernels.Draw
+  Times OwnLanes;  // the raw steps in the lanes of Set
 };
 
 void PrintLine(const std::string& what, const Times& times) {
@@ -105,7 +112,6 @@ void PrintLine(const std::string& what, const Times& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using mux11::InstructionSet;
   const std::uint32_t seed =
       argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 20261213u;
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
     if (set == InstructionSet::Avx2 && (widest != InstructionSet::Avx512)) continue;
     std::string name(mux11::NameOf(set));
     if (set == widest) name += ", the widest";
-    lines.push_back({name, mux11::KernelsFor<mux11::DefaultShape>(set), {}, {}});
+    lines.push_back({name, set, mux11::KernelsFor<mux11::DefaultShape>(set), {}, {}, {}});
   }
 
   // The executions first, so the peak memory they need is seen before the
@@ -156,10 +162,19 @@ int main(int argc, char** argv) {
         Timed(serialSteps, [&] { return mux11::bench::SerialRawValues(seed, steps); });
     if (vectorFold != serialFold) Fail("the vector lanes gave other raw values");
     for (Measured& line : lines) {
+      if (line.Set != widest) {  // the widest set's own lanes are the floor's
+        const std::uint64_t ownFold = Timed(
+            line.OwnLanes, [&] { return mux11::bench::VectorRawValues(line.Set, seed, steps); });
+        if (ownFold != serialFold) Fail("the narrower lanes gave other raw values");
+      }
       const std::uint64_t replayed =
           Timed(line.Draws, [&] { return mux11::bench::ReplayDraws(trace, line.Kernels.Draw); });
       if (replayed != trace.KernelSteps) Fail("the replay drew other steps than the execution");
     }
+  }
+
+  for (Measured& line : lines) {
+    if (line.Set == widest) line.OwnLanes = vectorSteps;
   }
 
   std::printf(
@@ -172,12 +187,20 @@ int main(int argc, char** argv) {
   PrintLine("floor: the raw steps in " + std::to_string(mux11::bench::LanesOf(widest)) + " " +
                 std::string(mux11::NameOf(widest)) + " lanes",
             vectorSteps);
+  for (const Measured& line : lines) {
+    if (line.Set == widest) continue;
+    PrintLine("the raw steps in " + std::to_string(mux11::bench::LanesOf(line.Set)) + " " +
+                  std::string(mux11::NameOf(line.Set)) + " lanes, " + line.Name + "'s own",
+              line.OwnLanes);
+  }
   for (const Measured& line : lines) PrintLine("draws alone, " + line.Name + " kernel", line.Draws);
   PrintLine("serial steps, one after the other (not a floor)", serialSteps);
-  std::printf("  processor time, execution / floor and execution / draws alone:\n");
+  std::printf(
+      "  processor time, execution / floor, / the steps in its own lanes, / draws alone:\n");
   for (const Measured& line : lines) {
-    std::printf("    %-20s %5.1f  %4.1f\n", line.Name.c_str(),
+    std::printf("    %-20s %5.1f  %5.1f  %4.1f\n", line.Name.c_str(),
                 line.Execution.Processor / vectorSteps.Processor,
+                line.Execution.Processor / line.OwnLanes.Processor,
                 line.Execution.Processor / line.Draws.Processor);
   }
   std::printf("  peak resident memory: %.1f MB after the executions, %.1f MB with the trace\n",
