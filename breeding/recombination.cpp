@@ -24,7 +24,7 @@ struct Pairs {
 Pairs DrawPairs(Generator& random, int parents, int lo, int hi, OperatorBuffers& buffers) noexcept {
   const Pairs pairs{std::span<int>(buffers.Sample.data(), static_cast<std::size_t>(parents)),
                     std::span<int>(buffers.Genes.data(), static_cast<std::size_t>(parents / 2))};
-  SampleDistinct(random, buffers.Taken, pairs.Members);
+  SampleDistinct(random, buffers.Taken, buffers.Ahead, pairs.Members);
   RangeMany(random, lo, hi, 0, pairs.Genes);
   return pairs;
 }

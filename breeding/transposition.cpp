@@ -11,7 +11,7 @@ void TransposeGenes(Generator& random, int count, OperatorBuffers& buffers,
   if (count == 0) return;
   const std::span<int> sample(buffers.Sample.data(), static_cast<std::size_t>(count));
   const std::span<int> movedGenes(buffers.Genes.data(), static_cast<std::size_t>(count));
-  SampleDistinct(random, buffers.Taken, sample);
+  SampleDistinct(random, buffers.Taken, buffers.Ahead, sample);
   RangeMany(random, 1, S::GENES - 1, 0, movedGenes);
   /*
    * The sampled individuals are distinct and each new row is built from its

@@ -37,6 +37,7 @@ struct OperatorBuffers {
   std::vector<int> Sample;          // distinct individuals, up to the largest count
   std::vector<int> Genes;           // a gene or point per sampled individual or pair
   std::vector<std::uint8_t> Taken;  // 1: the individual is in the sample so far
+  std::vector<int> Ahead;           // sampling's draws ahead of need, one per individual
 };
 
 // The operators' working storage, reused every generation.
@@ -72,6 +73,7 @@ void SizeBreeding(const Dimensions& size, Breeding& breeding, Scratch<S>& scratc
   operators.Sample.assign(population, 0);
   operators.Genes.assign(population, 0);
   operators.Taken.assign(population, 0);
+  operators.Ahead.assign(population, 0);
 }
 
 }  // namespace mux11

@@ -85,15 +85,22 @@ class SampleDistinctTest : public ::testing::TestWithParam<SampleRow> {};
 TEST_P(SampleDistinctTest, DistinctIndicesInAcceptedOrder) {
   const std::uint32_t seed = FindSeed(GetParam().Wanted);
   ASSERT_NE(seed, 0u);
-  for (InstructionSet set : test::RunnableInstructionSets()) {
-    Generator random = SeededGenerator(seed, DrawKernelFor(set));
-    ModelDraws model(random);
-    std::vector<int> sample(GetParam().Size, -1);
-    std::vector<std::uint8_t> taken(POPULATION_SIZE, 1);
-    SampleDistinct(random, taken, sample);
-    EXPECT_EQ(sample, model.Sample(GetParam().Size)) << NameOf(set) << ", seed " << seed;
-    ExpectGeneratorAt(random, model, std::string(NameOf(set)));
-    EXPECT_EQ(std::set<int>(sample.begin(), sample.end()).size(), sample.size());
+  // Draws ahead of need in one call, in many calls of one or three, or
+  // never: the same sample and the same steps.
+  for (const std::size_t aheadSize :
+       {std::size_t{POPULATION_SIZE}, std::size_t{1}, std::size_t{3}, std::size_t{0}}) {
+    for (InstructionSet set : test::RunnableInstructionSets()) {
+      const std::string where = std::string(NameOf(set)) + ", ahead " + std::to_string(aheadSize);
+      Generator random = SeededGenerator(seed, DrawKernelFor(set));
+      ModelDraws model(random);
+      std::vector<int> sample(GetParam().Size, -1);
+      std::vector<std::uint8_t> taken(POPULATION_SIZE, 1);
+      std::vector<int> ahead(aheadSize, -1);
+      SampleDistinct(random, taken, ahead, sample);
+      EXPECT_EQ(sample, model.Sample(GetParam().Size)) << where << ", seed " << seed;
+      ExpectGeneratorAt(random, model, where);
+      EXPECT_EQ(std::set<int>(sample.begin(), sample.end()).size(), sample.size());
+    }
   }
 }
 
@@ -134,7 +141,8 @@ TEST(SampleDistinctSizeTest, DrawsAmongTheIndividualsItIsGiven) {
     ModelDraws model(random);
     std::vector<std::uint8_t> taken(40);
     std::vector<int> sample(30, -1);
-    SampleDistinct(random, taken, sample);
+    std::vector<int> ahead(taken.size());
+    SampleDistinct(random, taken, ahead, sample);
     std::vector<int> expected;
     int draw = 0;
     while (expected.size() < sample.size()) {
@@ -145,7 +153,7 @@ TEST(SampleDistinctSizeTest, DrawsAmongTheIndividualsItIsGiven) {
     ExpectGeneratorAt(random, model, std::string(NameOf(set)));
 
     const Generator before = random;
-    SampleDistinct(random, taken, std::span<int>());
+    SampleDistinct(random, taken, ahead, std::span<int>());
     EXPECT_EQ(random.State, before.State) << NameOf(set);
     EXPECT_EQ(random.Steps, before.Steps) << NameOf(set);
   }
