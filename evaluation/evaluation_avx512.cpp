@@ -30,27 +30,70 @@ MUX11_FOR_EACH_SHAPE(MUX11_INSTANTIATE)
 // mask operand, which it then reports as maybe uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace {
+
+using S = DefaultShape;
+static_assert(S::GENES <= 32 && S::TERMINALS < 16, "a code's bit fits a 16-bit lane");
+
+// One bit per gene, 1 << code, in the 16-bit lanes of one register. A masked
+// load reads the row's own bytes only, the last row's included; the bytes
+// left out read as code 0, whose bit the final shift drops.
+inline __m512i CodeBits(const Chromosome<S>& chromosome) {
+  constexpr __mmask32 GENE_BYTES = (std::uint64_t{1} << S::GENES) - 1u;
+  const __m512i genes =
+      _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(GENE_BYTES, chromosome.data()));
+  return _mm512_sllv_epi16(_mm512_set1_epi16(1), genes);
+}
+
+// Code c sets bit c - 1 of the mask: terminal t has code t + 1.
+inline std::uint32_t MaskOfBits(std::uint16_t bits) {
+  return bits >> 1;
+}
+
+// The OR of the 8 lanes of each 128-bit quarter, in the quarter's first lane.
+inline __m512i FoldQuarters(__m512i all) {
+  all = _mm512_or_si512(all, _mm512_shuffle_epi32(all, _MM_PERM_BADC));
+  all = _mm512_or_si512(all, _mm512_shuffle_epi32(all, _MM_PERM_CDAB));
+  return _mm512_or_si512(all, _mm512_bsrli_epi128(all, 2));
+}
+
+}  // namespace
+
 void TerminalMasksAvx512(const Population<DefaultShape>& codes,
                          std::span<std::uint32_t> terminalMasks) noexcept {
-  using S = DefaultShape;
-  static_assert(S::GENES <= 32 && S::TERMINALS < 16, "a code's bit fits a 16-bit lane");
-  // A masked load reads the row's own bytes only, the last row's included;
-  // the bytes left out read as code 0, whose bit the final shift drops.
-  constexpr __mmask32 GENE_BYTES = (std::uint64_t{1} << S::GENES) - 1u;
-  const __m512i ones = _mm512_set1_epi16(1);
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const __m512i genes =
-        _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(GENE_BYTES, codes[i].data()));
-    const __m512i bits = _mm512_sllv_epi16(ones, genes);  // 1 << code in each lane
-    // Folded within the register, every lane ending with the OR of all:
-    // the halves swapped, then the quarters, then pairs of lanes.
+  /*
+   * Four rows are folded together: their halves ORed pairwise into two
+   * registers, those registers' quarters ORed so that each quarter holds
+   * one row, then each quarter folded within itself. That takes fewer
+   * shuffles per row than folding each register on its own.
+   */
+  constexpr std::size_t ROWS_AT_ONCE = 4;
+  std::size_t i = 0;
+  for (; i + ROWS_AT_ONCE <= codes.size(); i += ROWS_AT_ONCE) {
+    const __m512i a = CodeBits(codes[i]);
+    const __m512i b = CodeBits(codes[i + 1]);
+    const __m512i c = CodeBits(codes[i + 2]);
+    const __m512i d = CodeBits(codes[i + 3]);
+    // Quarters a0|a2, a1|a3, b0|b2, b1|b3 (and c with d).
+    const __m512i ab = _mm512_or_si512(_mm512_shuffle_i64x2(a, b, _MM_SHUFFLE(1, 0, 1, 0)),
+                                       _mm512_shuffle_i64x2(a, b, _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m512i cd = _mm512_or_si512(_mm512_shuffle_i64x2(c, d, _MM_SHUFFLE(1, 0, 1, 0)),
+                                       _mm512_shuffle_i64x2(c, d, _MM_SHUFFLE(3, 2, 3, 2)));
+    // Quarter k now holds row i + k, still as 8 lanes to OR.
+    const __m512i rows =
+        FoldQuarters(_mm512_or_si512(_mm512_shuffle_i64x2(ab, cd, _MM_SHUFFLE(2, 0, 2, 0)),
+                                     _mm512_shuffle_i64x2(ab, cd, _MM_SHUFFLE(3, 1, 3, 1))));
+    alignas(64) std::uint16_t folded[32];
+    _mm512_store_si512(folded, rows);
+    for (std::size_t k = 0; k < ROWS_AT_ONCE; ++k) terminalMasks[i + k] = MaskOfBits(folded[8 * k]);
+  }
+  for (; i < codes.size(); ++i) {
+    const __m512i bits = CodeBits(codes[i]);
+    // The halves swapped, then the quarters, then within each quarter.
     __m512i all = _mm512_or_si512(bits, _mm512_shuffle_i64x2(bits, bits, _MM_SHUFFLE(1, 0, 3, 2)));
     all = _mm512_or_si512(all, _mm512_shuffle_i64x2(all, all, _MM_SHUFFLE(2, 3, 0, 1)));
-    all = _mm512_or_si512(all, _mm512_shuffle_epi32(all, _MM_PERM_BADC));
-    all = _mm512_or_si512(all, _mm512_shuffle_epi32(all, _MM_PERM_CDAB));
-    all = _mm512_or_si512(all, _mm512_bsrli_epi128(all, 2));
-    // Code c sets bit c - 1: terminal t has code t + 1.
-    terminalMasks[i] = (static_cast<std::uint32_t>(_mm512_cvtsi512_si32(all)) & 0xFFFFu) >> 1;
+    terminalMasks[i] =
+        MaskOfBits(static_cast<std::uint16_t>(_mm512_cvtsi512_si32(FoldQuarters(all))));
   }
 }
 #pragma GCC diagnostic pop

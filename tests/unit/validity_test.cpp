@@ -139,6 +139,21 @@ TEST_P(CheckTerminalCoverageTest, FirstAndLastRowsAreChecked) {
   EXPECT_EQ(coverage.Valid[248], 1);
 }
 
+// Rows are folded four at a time, the last few one by one: every population
+// size from 1 to 9 gives each row its own mask, the first and last included.
+TEST_P(CheckTerminalCoverageTest, EveryRowOfASmallPopulationHasItsOwnMask) {
+  const Population<DefaultShape> drawn = test::ModelPopulation(4242u);
+  for (std::size_t size = 1; size <= 9; ++size) {
+    Population<DefaultShape> codes(drawn.begin(), drawn.begin() + static_cast<long>(size));
+    codes[size - 1] = test::ChromosomeOf(std::string(NUM_GENES, '5'));
+    const Coverage coverage = Check(codes);
+    for (std::size_t i = 0; i < size; ++i) {
+      ASSERT_EQ(coverage.Masks[i], TerminalsPresent<DefaultShape>(codes[i]))
+          << "population " << size << ", individual " << i;
+    }
+  }
+}
+
 // Problems of other sizes: the mask has one bit per terminal of the problem
 // (3 to 20), checked against a set of the codes; a chromosome of all the
 // terminals in code order, repeated, is valid and one lacking the last is not.
