@@ -44,12 +44,20 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
    */
   int bound = 0;
   bool exact = true;
-  for (std::size_t r = 0; r < fitness.size(); ++r) {
-    const double share = shareOf(r);
-    const int previous = bound;
-    bound += static_cast<int>(share);
-    exact &= r == 0 || static_cast<int>(share + static_cast<double>(previous)) == bound;
-    wheel[r] = bound;
+  // The shares of a run of individuals first, on their own: their divisions
+  // do not wait on one another and go through the divider side by side.
+  constexpr std::size_t SHARES_AT_ONCE = 16;
+  double shares[SHARES_AT_ONCE];
+  for (std::size_t first = 0; first < fitness.size(); first += SHARES_AT_ONCE) {
+    const std::size_t run = std::min(SHARES_AT_ONCE, fitness.size() - first);
+    for (std::size_t k = 0; k < run; ++k) shares[k] = shareOf(first + k);
+    for (std::size_t k = 0; k < run; ++k) {
+      const int previous = bound;
+      bound += static_cast<int>(shares[k]);
+      exact &=
+          first + k == 0 || static_cast<int>(shares[k] + static_cast<double>(previous)) == bound;
+      wheel[first + k] = bound;
+    }
   }
   if (exact) return;
   bound = 0;

@@ -75,7 +75,10 @@ BestIndividual EvaluateRows(const Population<S>& codes, std::span<const std::uin
   Values columnOfCode[S::TERMINALS + 1] = {};
   for (int t = 0; t < S::TERMINALS; ++t) columnOfCode[t + 1] = LoadRow<S, Lanes>(cases.Input[t]);
 
-  for (std::size_t i = 0; i < codes.size(); ++i) {
+  // Read once: the stores below could, as far as the compiler knows, change
+  // the population's size.
+  const std::size_t count = codes.size();
+  for (std::size_t i = 0; i < count; ++i) {
     if (valid[i] == 0) {
       // Its outputs would match every 0 they are compared with; it scores 0
       // all the same.
