@@ -7,8 +7,9 @@
 namespace mux11 {
 namespace {
 
-// Codes are drawn at most this many at a time, on the stack.
-constexpr int CODES_PER_ROUND = 128;
+// Codes are drawn at most this many at a time, on the stack: a whole
+// generation's first round at the defaults, in one call.
+constexpr int CODES_PER_ROUND = 512;
 
 }  // namespace
 
