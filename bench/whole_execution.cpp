@@ -181,6 +181,11 @@ int main(int argc, char** argv) {
       "seed %u, best of %d: %llu raw steps, %zu draw requests of %zu shapes (trace %.1f MB)\n",
       seed, repetitions, static_cast<unsigned long long>(steps), trace.ShapeOf.size(),
       trace.Shapes.size(), static_cast<double>(mux11::bench::TraceBytes(trace)) / 1e6);
+  // Sampling draws ahead of need and draws again what it took, so the
+  // kernels compute more steps than the generator ends up taking.
+  std::printf("  the kernels computed %llu steps, %.1f %% more than were taken\n",
+              static_cast<unsigned long long>(trace.KernelSteps),
+              100.0 * (static_cast<double>(trace.KernelSteps) / static_cast<double>(steps) - 1.0));
   std::printf("  %-50s %9s %9s\n", "", "processor", "wall");
   for (const Measured& line : lines)
     PrintLine("execution, " + line.Name + " kernels", line.Execution);
