@@ -11,14 +11,25 @@ namespace {
 // missing: fewer are most often found in one or two rounds of their own.
 constexpr int FEWEST_MISSING_TO_DRAW_AHEAD = 8;
 
-// The number of draws that can be expected to find `missing` new individuals
-// when `fresh` of `population` are new, with a margin, so that a draw ahead
-// rarely falls short; n (H(fresh) - H(fresh - missing)), H(n) ~ ln n + 1/2n.
+// A draw ahead asks for this many times the draws it expects to need, so
+// that it rarely falls short and needs another call.
+constexpr double DRAWS_AHEAD_MARGIN = 1.5;
+constexpr double EULER_GAMMA = 0.5772156649;
+
+// H(n) = 1 + 1/2 + ... + 1/n, closely enough for a count of draws.
+double HarmonicNumber(int n) noexcept {
+  return n < 1 ? 0.0 : std::log(n) + 0.5 / n + EULER_GAMMA;
+}
+
+// The draws to ask for to find `missing` new individuals when `fresh` of
+// `population` are new: each new one is expected to take population / fresh
+// draws as fresh goes down one by one, population x (H(fresh) - H(fresh -
+// missing)) in all, with the margin. The count only decides how many calls
+// the draws take, never which values come out.
 int DrawsToAskFor(int population, int fresh, int missing) noexcept {
-  const auto harmonic = [](double n) { return n < 1.0 ? 0.0 : std::log(n) + 0.5 / n + 0.5772; };
-  const double expected = static_cast<double>(population) *
-                          (harmonic(fresh) - harmonic(static_cast<double>(fresh - missing)));
-  return static_cast<int>(1.5 * expected) + FEWEST_MISSING_TO_DRAW_AHEAD;
+  const double expected =
+      static_cast<double>(population) * (HarmonicNumber(fresh) - HarmonicNumber(fresh - missing));
+  return static_cast<int>(DRAWS_AHEAD_MARGIN * expected) + FEWEST_MISSING_TO_DRAW_AHEAD;
 }
 
 }  // namespace
