@@ -18,7 +18,8 @@ FitnessStatistics ComputeFitnessStatistics(std::span<const double> fitness,
     for (std::size_t k = 0; k < RUNNING_SUMS; ++k) partial[k] += fitness[i + k];
   }
   for (; i < fitness.size(); ++i) partial[0] += fitness[i];
-  const double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+  double sum = 0.0;
+  for (const double part : partial) sum += part;
   FitnessStatistics statistics{static_cast<int>(sum), sum * averagingFactor, 0.0};
   if (statistics.Average == 0.0) return statistics;
   double relativeSum = 0.0;
