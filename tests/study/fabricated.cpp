@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "breeding/record.h"
-#include "study/figure.h"
-#include "study/study_folder.h"
+#include "study/folder/figure.h"
+#include "study/folder/study_folder.h"
 #include "support/chromosomes.h"
 
 namespace mux11::test {

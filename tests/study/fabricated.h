@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/records.h"
-#include "study/study.h"
+#include "study/totals/study.h"
 
 namespace mux11::test {
 

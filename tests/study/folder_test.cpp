@@ -11,11 +11,11 @@
 
 #include "fabricated.h"
 #include "program_files.h"
-#include "study/csv_formats.h"
-#include "study/durable_files.h"
-#include "study/file_names.h"
-#include "study/study_folder.h"
-#include "study/study_state.h"
+#include "study/folder/csv_formats.h"
+#include "study/folder/durable_files.h"
+#include "study/folder/file_names.h"
+#include "study/folder/study_folder.h"
+#include "study/folder/study_state.h"
 #include "support/files.h"
 
 namespace mux11 {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "program_files.h"
-#include "study/file_names.h"
-#include "study/progress.h"
-#include "study/study_state.h"
+#include "study/folder/file_names.h"
+#include "study/program/progress.h"
+#include "study/folder/study_state.h"
 #include "support/files.h"
 #include "support/run_program.h"
 

@@ -1,5 +1,5 @@
 // mux11-study's command lines, in process: what each asks the program to do.
-#include "study/options.h"
+#include "study/program/options.h"
 
 #include <gtest/gtest.h>
 

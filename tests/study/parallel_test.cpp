@@ -1,7 +1,7 @@
 // The worker threads with made-up executions: results committed in seed
 // order whatever order they finish in, never more of them waiting than the
 // window holds, and stops and failures that lose nothing committed.
-#include "study/parallel.h"
+#include "study/run/parallel.h"
 
 #include <gtest/gtest.h>
 

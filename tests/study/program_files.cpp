@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "study/study_state.h"
+#include "study/folder/study_state.h"
 
 namespace mux11::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "study/file_names.h"
+#include "study/folder/file_names.h"
 #include "support/files.h"
 #include "support/run_program.h"
 

@@ -15,12 +15,12 @@
 
 #include "fabricated.h"
 #include "program_files.h"
-#include "study/csv_formats.h"
-#include "study/figure.h"
-#include "study/file_names.h"
-#include "study/study_folder.h"
-#include "study/study_reading.h"
-#include "study/summary.h"
+#include "study/folder/csv_formats.h"
+#include "study/folder/figure.h"
+#include "study/folder/file_names.h"
+#include "study/folder/study_folder.h"
+#include "study/folder/study_reading.h"
+#include "study/folder/summary.h"
 #include "support/files.h"
 #include "support/run_program.h"
 

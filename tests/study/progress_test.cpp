@@ -1,6 +1,6 @@
 // What the study program tells its user: progress lines and the command
 // that continues a study, pasted into a shell as it is.
-#include "study/progress.h"
+#include "study/program/progress.h"
 
 #include <gtest/gtest.h>
 

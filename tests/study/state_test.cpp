@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fabricated.h"
-#include "study/study_state.h"
+#include "study/folder/study_state.h"
 #include "support/files.h"
 
 namespace mux11 {

@@ -1,7 +1,7 @@
 // The study's arithmetic and files in process: the effort formula and the
 // Wilson interval on known answers, the true-multiplexer check, the sums that
 // make merges exact, and reading a study back.
-#include "study/study.h"
+#include "study/totals/study.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,13 @@
 #include "evaluation/multiplexer.h"
 #include "evaluation/scoring.h"
 #include "fabricated.h"
-#include "study/csv_formats.h"
-#include "study/figure.h"
-#include "study/file_names.h"
-#include "study/seed_range.h"
-#include "study/study_folder.h"
-#include "study/study_reading.h"
-#include "study/summary.h"
+#include "study/folder/csv_formats.h"
+#include "study/folder/figure.h"
+#include "study/folder/file_names.h"
+#include "study/totals/seed_range.h"
+#include "study/folder/study_folder.h"
+#include "study/folder/study_reading.h"
+#include "study/folder/summary.h"
 #include "support/chromosomes.h"
 #include "support/files.h"
 

@@ -2,7 +2,7 @@
 // executions: the layout of the sequence, the next point's executions
 // beginning while the point before is not yet committed, and a stop that
 // keeps every execution begun and resumes to the sweep never stopped.
-#include "study/sweep_run.h"
+#include "study/sweep/sweep_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "fabricated.h"
 #include "program_files.h"
-#include "study/study_reading.h"
+#include "study/folder/study_reading.h"
 #include "support/files.h"
 
 namespace mux11 {

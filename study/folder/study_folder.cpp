@@ -1,0 +1,271 @@
+// The study's folder: made new or taken up again, appended to, and
+// committed checkpoint by checkpoint.
+#include "study/folder/study_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "study/folder/csv_formats.h"
+#include "study/folder/figure.h"
+#include "study/folder/file_names.h"
+#include "study/folder/study_reading.h"
+#include "study/folder/summary.h"
+
+namespace mux11 {
+namespace {
+
+// Appended lines wait in memory up to this size, then go to the file: the
+// memory a study takes does not grow with the time between checkpoints.
+constexpr std::size_t PENDING_BYTES = 1 << 20;
+
+bool AppendPending(StudyFolder& folder, const FileDescriptor& file, std::string_view name,
+                   std::string& pending, std::string& error) {
+  int reason = 0;
+  if (!WriteAll(file.Fd, pending, reason)) {
+    // Part of the lines may be in the file: writing them again would put
+    // them there twice, so the folder takes no more.
+    folder.WriteFailed = true;
+    error = FileError(folder.Folder, "write", name, reason);
+    return false;
+  }
+  pending.clear();
+  return true;
+}
+
+bool FlushAppended(StudyFolder& folder, std::string& error) {
+  if (!AppendPending(folder, folder.Executions, EXECUTIONS_FILE, folder.PendingExecutions, error) ||
+      !AppendPending(folder, folder.Runs, RUNS_FILE, folder.PendingRuns, error)) {
+    return false;
+  }
+  for (const auto& [file, name] :
+       {std::pair(&folder.Executions, EXECUTIONS_FILE), std::pair(&folder.Runs, RUNS_FILE)}) {
+    if (fsync(file->Fd) != 0) {
+      error = FileError(folder.Folder, "write", name, errno);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsEmptyFolder(const std::filesystem::path& path, std::error_code& code) {
+  return std::filesystem::directory_iterator(path, code) == std::filesystem::directory_iterator{};
+}
+
+}  // namespace
+
+std::nullopt_t Refuse(FolderProblem& problem, std::string& error, std::string message) {
+  problem = FolderProblem::Refused;
+  error = std::move(message);
+  return std::nullopt;
+}
+
+std::nullopt_t Fail(FolderProblem& problem, std::string& error, std::string message) {
+  problem = FolderProblem::Failed;
+  error = std::move(message);
+  return std::nullopt;
+}
+
+bool MakeOrTakeFolder(const std::filesystem::path& path, FolderProblem& problem,
+                      std::string& error) {
+  std::error_code code;
+  const auto existing = std::filesystem::status(path, code);
+  if (std::filesystem::exists(existing)) {
+    if (std::filesystem::is_directory(existing)) return true;
+    problem = FolderProblem::Refused;
+    error = path.string() + " exists and is no folder";
+    return false;
+  }
+  if (std::filesystem::create_directories(path, code); code) {
+    problem = FolderProblem::Failed;
+    error = "cannot make the folder " + path.string() + ": " + code.message();
+    return false;
+  }
+  return true;
+}
+
+/*
+ * How the folder stays valid, killed at any moment (even by SIGKILL or a
+ * power cut):
+ *
+ * - executions.csv and runs.csv are only appended to, one execution's lines
+ *   at a time, in seed order. study.state records how many bytes of each are
+ *   committed; whatever lies past those lengths is the start of an interval
+ *   that was never committed, which a resume cuts off and a merge refuses.
+ * - A checkpoint flushes the appended lines to the disk first, then replaces
+ *   the derived files (generations.csv, effort.csv, summary.txt, and
+ *   effort.gp when finishing) from the totals, then replaces study.state,
+ *   each by a flushed temporary file renamed over the old one. The rename
+ *   of study.state is the commit: before it, the last checkpoint stands, and
+ *   the lengths it records are on the disk.
+ * - A crash between a derived file's rename and the state's leaves derived
+ *   files ahead of the state. Nothing reads them as the truth: a resume
+ *   rewrites them from the state, and a merge takes only finished studies,
+ *   whose every file was written before the state that says finished.
+ * - The state holds every total the derived files come from, of fixed size
+ *   whatever the number of executions, so a checkpoint costs the same after
+ *   ten executions as after a billion.
+ */
+bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
+  if (folder.WriteFailed) {
+    error =
+        "a write to " + folder.Folder.Path.string() + " failed before; its last checkpoint stands";
+    return false;
+  }
+  folder.WriteFailed = true;  // until this checkpoint is committed
+  if (!FlushAppended(folder, error)) return false;
+  const StudyTotals& done = folder.State.Done;
+  const Dimensions size = DimensionsOf(folder.State.Experiment);
+  if (!ReplaceFile(folder.Folder, GENERATIONS_FILE,
+                   GenerationsCsv(done.Generations, size.Population), error) ||
+      !ReplaceFile(folder.Folder, EFFORT_FILE, EffortCsv(done, size), error) ||
+      !ReplaceFile(folder.Folder, SUMMARY_FILE, SummaryText(done, size), error) ||
+      (folder.State.Status == StudyStatus::Finished &&
+       !ReplaceFile(folder.Folder, FIGURE_SCRIPT_FILE, FigureScript(done, size, FIGURE_FILE),
+                    error)) ||
+      !ReplaceFile(folder.Folder, STATE_FILE, StateText(folder.State), error)) {
+    return false;
+  }
+  folder.WriteFailed = false;
+  folder.CommittedExecutions = done.Executions;
+  return true;
+}
+
+std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
+                                             std::vector<SeedRange> seeds, const Settings& settings,
+                                             StudyStatus status, FolderProblem& problem,
+                                             std::string& error) {
+  if (!MakeOrTakeFolder(path, problem, error)) return std::nullopt;
+  StudyFolder folder;
+  int reason = 0;
+  if (!OpenFolderAt(path, folder.Folder, reason)) {
+    return Fail(problem, error,
+                "cannot open the folder " + path.string() + ": " + std::strerror(reason));
+  }
+  if (!LockFolder(folder.Folder)) {
+    return Refuse(problem, error, "another mux11-study is writing into " + path.string());
+  }
+  // Checked under the lock: two programs started on one empty folder never
+  // both write into it.
+  std::error_code code;
+  if (!IsEmptyFolder(path, code)) {
+    return code ? Fail(problem, error, "cannot read " + path.string() + ": " + code.message())
+                : Refuse(problem, error,
+                         path.string() +
+                             " is not empty; a study goes into a new or empty folder, so that "
+                             "two studies never mix");
+  }
+  for (const auto& [file, name, header] :
+       {std::tuple(&folder.Executions, EXECUTIONS_FILE, EXECUTIONS_HEADER),
+        std::tuple(&folder.Runs, RUNS_FILE, RUNS_HEADER)}) {
+    *file = FileDescriptor(openat(folder.Folder.Handle.Fd, std::string(name).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666));
+    if (file->Fd < 0) return Fail(problem, error, FileError(folder.Folder, "create", name, errno));
+  }
+  folder.PendingExecutions = EXECUTIONS_HEADER;
+  folder.PendingRuns = RUNS_HEADER;
+  folder.State.Status = status;
+  folder.State.Seeds = std::move(seeds);
+  folder.State.Experiment = NormalizedSettings(settings);
+  folder.State.Done = EmptyTotals(DimensionsOf(folder.State.Experiment));
+  // The settings as a file --config reads, written once: the state holds
+  // them for the program.
+  if (!ReplaceFile(folder.Folder, SETTINGS_FILE, SettingsFileText(folder.State.Experiment),
+                   error)) {
+    problem = FolderProblem::Failed;
+    return std::nullopt;
+  }
+  folder.State.ExecutionsBytes = static_cast<std::int64_t>(EXECUTIONS_HEADER.size());
+  folder.State.RunsBytes = static_cast<std::int64_t>(RUNS_HEADER.size());
+  if (!CommitCheckpoint(folder, error)) {
+    problem = FolderProblem::Failed;
+    return std::nullopt;
+  }
+  return folder;
+}
+
+std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
+                                             FolderProblem& problem, std::string& error) {
+  StudyFolder folder;
+  int reason = 0;
+  if (!OpenFolderAt(path, folder.Folder, reason)) {
+    return Refuse(problem, error, path.string() + " holds no study: " + std::strerror(reason));
+  }
+  if (!LockFolder(folder.Folder)) {
+    return Refuse(problem, error, "another mux11-study is writing into " + path.string());
+  }
+  ReadProblem readProblem = ReadProblem::NoStudy;
+  auto state = ReadStudyState(path, readProblem, error);
+  if (!state) {
+    return Refuse(problem, error,
+                  path.string() +
+                      (readProblem == ReadProblem::NoStudy ? " holds no study: "
+                                                           : " holds no study "
+                                                             "to resume: ") +
+                      error);
+  }
+  switch (state->Status) {
+    case StudyStatus::Finished:
+      return Refuse(problem, error,
+                    path.string() + " holds a finished study: there is nothing to resume");
+    case StudyStatus::Merging:
+      return Refuse(
+          problem, error,
+          path.string() + " holds a merge that never finished; merge again into a new folder");
+    case StudyStatus::Running:
+      break;
+  }
+  if (!CheckCommittedRows(path, *state, false, error)) {
+    return Refuse(problem, error, path.string() + " cannot be resumed: " + error);
+  }
+  // What a crash left: temporary files, and lines past the committed lengths.
+  RemoveTemporaries(folder.Folder, {GENERATIONS_FILE, EFFORT_FILE, SUMMARY_FILE, FIGURE_SCRIPT_FILE,
+                                    FIGURE_FILE, STATE_FILE});
+  for (const auto& [file, name, length] :
+       {std::tuple(&folder.Executions, EXECUTIONS_FILE, state->ExecutionsBytes),
+        std::tuple(&folder.Runs, RUNS_FILE, state->RunsBytes)}) {
+    *file = FileDescriptor(openat(folder.Folder.Handle.Fd, std::string(name).c_str(),
+                                  O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (file->Fd < 0 || ftruncate(file->Fd, length) != 0) {
+      return Fail(problem, error, FileError(folder.Folder, "cut back", name, errno));
+    }
+  }
+  folder.State = std::move(*state);
+  if (!CommitCheckpoint(folder, error)) {
+    problem = FolderProblem::Failed;
+    return std::nullopt;
+  }
+  return folder;
+}
+
+bool AppendExecutionLines(StudyFolder& folder, const ExecutionOutcome& execution,
+                          std::string& error) {
+  const std::size_t executionsBefore = folder.PendingExecutions.size();
+  const std::size_t runsBefore = folder.PendingRuns.size();
+  AppendExecutionRow(execution, DimensionsOf(folder.State.Experiment).SuccessRateFactor,
+                     folder.PendingExecutions);
+  AppendRunRows(execution, folder.PendingRuns);
+  folder.State.ExecutionsBytes +=
+      static_cast<std::int64_t>(folder.PendingExecutions.size() - executionsBefore);
+  folder.State.RunsBytes += static_cast<std::int64_t>(folder.PendingRuns.size() - runsBefore);
+  if (folder.PendingRuns.size() < PENDING_BYTES) return true;
+  return AppendPending(folder, folder.Executions, EXECUTIONS_FILE, folder.PendingExecutions,
+                       error) &&
+         AppendPending(folder, folder.Runs, RUNS_FILE, folder.PendingRuns, error);
+}
+
+bool AddExecutionToFolder(StudyFolder& folder, const ExecutionResult& result, std::string& error) {
+  AddExecution(result.Outcome, folder.State.Done);
+  AddTotals(result.Generations, folder.State.Done.Generations);
+  return AppendExecutionLines(folder, result.Outcome, error);
+}
+
+bool FinishStudyFolder(StudyFolder& folder, std::string& error) {
+  folder.State.Status = StudyStatus::Finished;
+  return CommitCheckpoint(folder, error);
+}
+
+}  // namespace mux11

@@ -1,0 +1,286 @@
+// The study program: wires the options, the environment, the signals, the
+// clock, the terminal and the worker threads to the study library.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "driver/command_line.h"
+#include "driver/exit_status.h"
+#include "study/folder/figure.h"
+#include "study/folder/merge.h"
+#include "study/totals/one_execution.h"
+#include "study/program/options.h"
+#include "study/program/progress.h"
+#include "study/folder/study_folder.h"
+#include "study/run/study_run.h"
+#include "study/sweep/sweep_folder.h"
+#include "study/sweep/sweep_run.h"
+
+namespace {
+
+constexpr std::string_view PROGRAM = "mux11-study";
+
+// Set by the first SIGINT or SIGTERM to its number; the program's one
+// mutable global, since a signal handler can reach nothing else.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch this");
+
+// The first signal asks for a stop once the running executions are
+// committed; a second one stops at once. The folder is valid either way:
+// every checkpoint is committed by a rename.
+extern "C" void OnStopSignal(int signal) {
+  if (stopSignal.exchange(signal) == 0) return;
+  constexpr char MESSAGE[] =
+      "\nmux11-study: stopped at once; the folder keeps its last checkpoint\n";
+  static_cast<void>(write(STDERR_FILENO, MESSAGE, sizeof MESSAGE - 1));
+  _exit(mux11::EXIT_SIGNALLED + signal);
+}
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int Failure(const std::string& message) {
+  std::cerr << PROGRAM << ": " << message << "\n" << std::flush;
+  return mux11::EXIT_STOPPED;
+}
+
+int Refusal(mux11::FolderProblem problem, const std::string& message) {
+  // A folder that cannot be made or written is the system's doing, not the
+  // command line's: no hint to read the help.
+  if (problem == mux11::FolderProblem::Failed) return Failure(message);
+  return mux11::ReportUsageError(PROGRAM, message);
+}
+
+int DrawTheFigure(const std::filesystem::path& folder, const mux11::StudyState& state) {
+  std::string error;
+  if (mux11::DrawFigure(folder, state.Done, mux11::DimensionsOf(state.Experiment), error)) {
+    return mux11::EXIT_COMPLETED;
+  }
+  return Failure(error +
+                 "; the study is finished and its CSV files and summary are written, "
+                 "and `gnuplot effort.gp` in the folder draws the figure");
+}
+
+// Shows progress on standard error: a bar redrawn in place on a terminal, a
+// plain line about once a minute in a log.
+struct ProgressDisplay {
+  bool Terminal = false;
+  bool BarShown = false;     // the cursor is on a bar drawn in place
+  bool StopNoticed = false;  // the stop signal was acknowledged
+  std::int64_t Total = 0;
+  std::int64_t DoneBefore = 0;  // done by earlier runs of a resumed study
+  std::chrono::steady_clock::time_point Start;
+  std::chrono::steady_clock::time_point LastLine;
+};
+
+constexpr auto PLAIN_LINE_INTERVAL = std::chrono::minutes(1);
+
+ProgressDisplay StartDisplay(std::int64_t total, std::int64_t doneBefore) {
+  ProgressDisplay display;
+  display.Terminal = isatty(STDERR_FILENO) == 1;
+  display.Total = total;
+  display.DoneBefore = doneBefore;
+  display.Start = std::chrono::steady_clock::now();
+  display.LastLine = display.Start;
+  return display;
+}
+
+mux11::ProgressPoint PointOf(const ProgressDisplay& display, std::int64_t done) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - display.Start);
+  return {done, display.Total, done - display.DoneBefore, elapsed};
+}
+
+// Writes `line` on a line of its own, under the bar if one is drawn.
+void ShowLine(ProgressDisplay& display, const std::string& line) {
+  std::cerr << (display.BarShown ? "\n" : "") << line << std::flush;
+  display.BarShown = false;
+}
+
+void ShowProgress(ProgressDisplay& display, std::int64_t done) {
+  if (stopSignal.load() != 0 && !display.StopNoticed) {
+    display.StopNoticed = true;
+    ShowLine(display, std::string(PROGRAM) +
+                          ": stopping: the running executions finish and are written; a second "
+                          "signal stops at once\n");
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (display.Terminal) {
+    std::cerr << mux11::ProgressBar(PointOf(display, done)) << std::flush;
+    display.BarShown = true;
+  } else if (now - display.LastLine >= PLAIN_LINE_INTERVAL) {
+    display.LastLine = now;
+    std::cerr << mux11::ProgressLine(PointOf(display, done)) << std::flush;
+  }
+}
+
+void ShowLastProgress(ProgressDisplay& display, std::int64_t done) {
+  if (display.Terminal) {
+    std::cerr << mux11::ProgressBar(PointOf(display, done)) << "\n";
+  } else {
+    std::cerr << mux11::ProgressLine(PointOf(display, done));
+  }
+  display.BarShown = false;
+}
+
+// Says how a run that did not finish ended: `kept` tells what is written
+// and the command that continues it.
+int Unfinished(mux11::RunEnd end, const std::string& error, const std::string& kept) {
+  if (end == mux11::RunEnd::Stopped) {
+    const int signal = stopSignal.load();
+    std::cerr << PROGRAM << ": stopped by " << (signal == SIGTERM ? "SIGTERM" : "SIGINT") << ": "
+              << kept << "\n"
+              << std::flush;
+    return mux11::EXIT_SIGNALLED + signal;
+  }
+  return Failure(error + "\n" + std::string(PROGRAM) + ": " + kept);
+}
+
+std::string Kept(std::int64_t done, std::int64_t total, const std::string& folder) {
+  return std::to_string(done) + " of " + std::to_string(total) +
+         " executions are done and written in " + folder +
+         "; continue with: " + mux11::ResumeCommand(folder);
+}
+
+// Runs what remains of the study in `folder` and says how it ended.
+int RunStudy(mux11::StudyFolder& folder, const std::string& name,
+             const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
+  ProgressDisplay display =
+      StartDisplay(mux11::SeedCount(folder.State.Seeds), folder.State.Done.Executions);
+  const auto progress = [&display](std::int64_t done) { ShowProgress(display, done); };
+  const mux11::Settings experiment = folder.State.Experiment;
+  const mux11::ExecuteSeed execute = [experiment, kernels](std::uint32_t seed) {
+    return mux11::RunOneExecution(experiment, seed, kernels);
+  };
+  std::string error;
+  const mux11::RunEnd end =
+      mux11::RunRemainingSeeds(folder, settings, stopSignal, execute, progress, error);
+  const std::int64_t done = folder.CommittedExecutions;
+  ShowLastProgress(display, done);
+  if (end == mux11::RunEnd::Finished) {
+    std::cerr << std::flush;
+    return DrawTheFigure(name, folder.State);
+  }
+  return Unfinished(end, error, Kept(done, display.Total, name));
+}
+
+// Runs the executions left of every point not finished on the same jobs, the
+// next point's beginning while the last of the one before still run (a point
+// already finished is left as it is), then writes the sweep's own files.
+int RunSweep(const mux11::SweepFolder& sweep, const std::string& name,
+             const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
+  mux11::FolderProblem problem = mux11::FolderProblem::Refused;
+  std::string error;
+  auto run = mux11::StartSweepRun(sweep, problem, error);
+  if (!run) return Refusal(problem, error);
+  if (!run->Points.empty()) {
+    ProgressDisplay display = StartDisplay(run->Total, run->DoneBefore);
+    mux11::SweepListener listener;
+    listener.PointOpened = [&](std::size_t point) {
+      ShowLine(display, std::string(PROGRAM) + ": point " + std::to_string(point + 1) + " of " +
+                            std::to_string(sweep.Points.size()) + ": " +
+                            sweep.Points[point].Folder + "\n");
+    };
+    listener.Progress = [&display](std::int64_t done) { ShowProgress(display, done); };
+    const mux11::ExecuteSettings execute = [kernels](const mux11::Settings& experiment,
+                                                     std::uint32_t seed) {
+      return mux11::RunOneExecution(experiment, seed, kernels);
+    };
+    const mux11::RunEnd end =
+        mux11::RunSweepTasks(sweep, *run, settings, stopSignal, execute, listener, error);
+    const std::int64_t done = mux11::ExecutionsWritten(*run);
+    ShowLastProgress(display, done);
+    if (end != mux11::RunEnd::Finished) {
+      return Unfinished(end, error, Kept(done, display.Total, name));
+    }
+  }
+  const auto results = mux11::WriteSweepFiles(sweep, error);
+  if (!results) {
+    return Failure(error + "\n" + std::string(PROGRAM) +
+                   ": every point is finished; write the sweep's files again with: " +
+                   mux11::ResumeCommand(name));
+  }
+  if (!mux11::DrawSweepFigure(sweep, *results, error)) {
+    return Failure(error +
+                   "; the sweep is finished and sweep.csv and summary.txt are written, and "
+                   "`gnuplot sweep.gp` in the folder draws the figure");
+  }
+  return mux11::EXIT_COMPLETED;
+}
+
+mux11::RunSettings RunSettingsOf(const mux11::StudyInvocation& invocation) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  mux11::RunSettings settings;
+  settings.Jobs = invocation.Jobs > 0 ? invocation.Jobs : cores == 0 ? 1 : static_cast<int>(cores);
+  settings.CheckpointInterval = std::chrono::seconds(invocation.CheckpointSeconds);
+  return settings;
+}
+
+int Main(int argc, char** argv) {
+  const mux11::StudyInvocation invocation = mux11::ParseStudyCommandLine(argc, argv);
+  if (invocation.What != mux11::Request::Run) {
+    return mux11::AnswerRequest(PROGRAM, {invocation.What, invocation.Text});
+  }
+  const auto kernels = mux11::KernelsOrUsageError(PROGRAM);
+  if (!kernels) return mux11::EXIT_USAGE;
+
+  std::string error;
+  mux11::FolderProblem problem = mux11::FolderProblem::Refused;
+  if (invocation.Task == mux11::StudyTask::Merge) {
+    const auto merged =
+        mux11::MergeStudyFolders(invocation.MergeFolders, invocation.Folder, problem, error);
+    if (!merged) return Refusal(problem, error);
+    return DrawTheFigure(invocation.Folder, *merged);
+  }
+
+  // Caught before the folder is made or taken up: from then on a signal
+  // leaves it committed.
+  CatchStopSignals();
+  const bool resumeSweep =
+      invocation.Task == mux11::StudyTask::Resume && mux11::HoldsSweep(invocation.Folder);
+  if (invocation.Task == mux11::StudyTask::Sweep || resumeSweep) {
+    const mux11::SweepPlan plan{invocation.Sweep, invocation.Seeds,
+                                mux11::NormalizedSettings(invocation.Experiment)};
+    const auto sweep = resumeSweep
+                           ? mux11::ResumeSweepFolder(invocation.Folder, problem, error)
+                           : mux11::CreateSweepFolder(invocation.Folder, plan, problem, error);
+    if (!sweep) return Refusal(problem, error);
+    return RunSweep(*sweep, invocation.Folder, RunSettingsOf(invocation), *kernels);
+  }
+  auto folder =
+      invocation.Task == mux11::StudyTask::Resume
+          ? mux11::ResumeStudyFolder(invocation.Folder, problem, error)
+          : mux11::CreateStudyFolder(invocation.Folder, {invocation.Seeds}, invocation.Experiment,
+                                     mux11::StudyStatus::Running, problem, error);
+  if (!folder) return Refusal(problem, error);
+  return RunStudy(*folder, invocation.Folder, RunSettingsOf(invocation), *kernels);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("mux11-study: out of memory\n", stderr);
+    return mux11::EXIT_STOPPED;
+  } catch (const std::filesystem::filesystem_error& error) {
+    std::fprintf(stderr, "mux11-study: %s\n", error.what());
+    return mux11::EXIT_STOPPED;
+  }
+}

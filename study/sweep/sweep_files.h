@@ -1,0 +1,52 @@
+// The texts of a sweep's own files: sweep.csv, summary.txt and the gnuplot
+// script of sweep.png, from what each point's finished study holds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "study/totals/study.h"
+#include "study/sweep/sweep_paired.h"
+#include "study/sweep/sweep_state.h"
+
+namespace mux11 {
+
+// One point as the sweep's files show it.
+struct PointResult {
+  std::vector<std::string> Values;  // one per axis
+  std::string Folder;
+  std::int64_t Executions = 0;
+  std::int64_t Runs = 0;
+  std::int64_t SuccessfulRuns = 0;
+  std::int64_t TrueMultiplexers = 0;  // among the first perfect individuals
+  std::optional<Effort> ComputationalEffort;
+  PairedDifferences FromFirst;  // per seed: this point's success rate minus the first point's
+};
+
+// The point's figures from its study's totals; FromFirst is left empty.
+[[nodiscard]] PointResult ResultOf(const SweepPoint& point, const StudyTotals& totals,
+                                   const Dimensions& size);
+
+// A header line, then one row per point: folder, the swept values,
+// executions, runs, success_rate, wilson_low, wilson_high, effort,
+// effort_generation, true_multiplexer_share, and the paired difference from
+// the first point with its interval; a field that does not exist is empty.
+[[nodiscard]] std::string SweepCsvText(const SweepPlan& plan,
+                                       const std::vector<PointResult>& points);
+
+// The sweep for a reader: what was swept on which seeds, the best point by
+// success rate and by E, and each point's paired difference from the first.
+[[nodiscard]] std::string SweepSummaryText(const SweepPlan& plan,
+                                           const std::vector<PointResult>& points);
+
+// The gnuplot script drawing into `output`: the success rate with its Wilson
+// bars above and E below, against the first swept setting, one line for each
+// value of the second, if any. The points' figures are in the script, so it
+// draws again on its own.
+[[nodiscard]] std::string SweepFigureScript(const SweepPlan& plan,
+                                            const std::vector<PointResult>& points,
+                                            std::string_view output);
+
+}  // namespace mux11

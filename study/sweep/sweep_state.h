@@ -1,0 +1,40 @@
+// sweep.state: what a sweep's folder is a sweep of (its axes, its seeds and
+// the settings common to every point), written once, atomically, when the
+// sweep starts, and read back by --resume.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/settings.h"
+#include "study/totals/seed_range.h"
+#include "study/sweep/sweep_grid.h"
+
+namespace mux11 {
+
+inline constexpr std::string_view SWEEP_STATE_FILE = "sweep.state";
+inline constexpr std::string_view SWEEP_CSV_FILE = "sweep.csv";
+inline constexpr std::string_view SWEEP_SUMMARY_FILE = "summary.txt";
+inline constexpr std::string_view SWEEP_SCRIPT_FILE = "sweep.gp";
+inline constexpr std::string_view SWEEP_FIGURE_FILE = "sweep.png";
+
+struct SweepPlan {
+  std::vector<SweepAxis> Axes;  // one or more
+  SeedRange Seeds{0, 0};        // every point's seeds
+  Settings Common;              // the settings not swept, normalized
+  bool operator==(const SweepPlan&) const = default;
+};
+
+// A version line, "seeds: FIRST-LAST", one "sweep: NAME=V1,V2" line per axis,
+// one "setting: NAME=VALUE" line per common setting that differs from its
+// default, one "point: FOLDER" line per point (for a reader), and "end".
+[[nodiscard]] std::string SweepStateText(const SweepPlan& plan,
+                                         const std::vector<SweepPoint>& points);
+
+// The plan SweepStateText wrote, its points checked against its axes; empty,
+// with `error` set, for any other text.
+[[nodiscard]] std::optional<SweepPlan> ParseSweepState(std::string_view text, std::string& error);
+
+}  // namespace mux11
