@@ -23,9 +23,9 @@
 #include "core/kernels.h"
 #include "core/settings.h"
 #include "driver/unattended.h"
-#include "study/totals/one_execution.h"
 #include "study/folder/study_folder.h"
 #include "study/run/study_run.h"
+#include "study/totals/one_execution.h"
 
 namespace {
 

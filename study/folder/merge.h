@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "study/totals/study.h"
 #include "study/folder/study_folder.h"
+#include "study/totals/study.h"
 
 namespace mux11 {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "study/folder/durable_files.h"
+#include "study/folder/study_state.h"
 #include "study/totals/seed_range.h"
 #include "study/totals/study.h"
-#include "study/folder/study_state.h"
 
 namespace mux11 {
 

@@ -9,9 +9,9 @@
 
 #include "genome/alphabet.h"
 #include "study/folder/csv_formats.h"
-#include "study/totals/fields.h"
 #include "study/folder/file_names.h"
 #include "study/folder/summary.h"
+#include "study/totals/fields.h"
 
 namespace mux11 {
 namespace {

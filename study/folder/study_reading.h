@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "study/totals/study.h"
 #include "study/folder/study_state.h"
+#include "study/totals/study.h"
 
 namespace mux11 {
 

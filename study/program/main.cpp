@@ -17,13 +17,13 @@
 #include "driver/exit_status.h"
 #include "study/folder/figure.h"
 #include "study/folder/merge.h"
-#include "study/totals/one_execution.h"
+#include "study/folder/study_folder.h"
 #include "study/program/options.h"
 #include "study/program/progress.h"
-#include "study/folder/study_folder.h"
 #include "study/run/study_run.h"
 #include "study/sweep/sweep_folder.h"
 #include "study/sweep/sweep_run.h"
+#include "study/totals/one_execution.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/settings.h"
 #include "driver/command_line.h"
-#include "study/totals/seed_range.h"
 #include "study/sweep/sweep_grid.h"
+#include "study/totals/seed_range.h"
 
 namespace mux11 {
 

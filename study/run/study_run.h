@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "study/run/parallel.h"
 #include "study/folder/study_folder.h"
+#include "study/run/parallel.h"
 
 namespace mux11 {
 

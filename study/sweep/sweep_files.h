@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "study/totals/study.h"
 #include "study/sweep/sweep_paired.h"
 #include "study/sweep/sweep_state.h"
+#include "study/totals/study.h"
 
 namespace mux11 {
 

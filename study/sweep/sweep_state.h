@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "study/totals/seed_range.h"
 #include "study/sweep/sweep_grid.h"
+#include "study/totals/seed_range.h"
 
 namespace mux11 {
 

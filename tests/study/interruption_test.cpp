@@ -11,8 +11,8 @@
 
 #include "program_files.h"
 #include "study/folder/file_names.h"
-#include "study/program/progress.h"
 #include "study/folder/study_state.h"
+#include "study/program/progress.h"
 #include "support/files.h"
 #include "support/run_program.h"
 

@@ -22,10 +22,10 @@
 #include "study/folder/csv_formats.h"
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
-#include "study/totals/seed_range.h"
 #include "study/folder/study_folder.h"
 #include "study/folder/study_reading.h"
 #include "study/folder/summary.h"
+#include "study/totals/seed_range.h"
 #include "support/chromosomes.h"
 #include "support/files.h"
 

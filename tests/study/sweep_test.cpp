@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "program_files.h"
-#include "study/totals/fields.h"
-#include "study/program/options.h"
 #include "study/folder/study_state.h"
+#include "study/program/options.h"
 #include "study/sweep/sweep_grid.h"
 #include "study/sweep/sweep_paired.h"
 #include "study/sweep/sweep_state.h"
+#include "study/totals/fields.h"
 #include "support/files.h"
 #include "support/run_program.h"
 
