@@ -9,7 +9,7 @@ and prints every intermediate result as a line-oriented fixture:
 
 SETTINGS are the experiment's options (--population 40, --address-bits 2,
 --draws uniform, ...); without them the experiment is today's 11-input one.
-The rules they follow are numbered in SETTINGS.md beside this file, and the
+The rules they follow are numbered in docs/settings.md, and the
 comments below cite them as R1, R2, ...
 
 Every fixture line is "<generation or -> <key> <values...>".
