@@ -43,20 +43,10 @@ auto Timed(Times& best, Work work) {
   std::exit(1);
 }
 
-mux11::Course GoOn(void* /*listener*/, const mux11::RunFacts& /*facts*/) noexcept {
-  return mux11::Course::GoOn;
-}
-
 // The executions of the range alone, one after the other; returns how many.
 int RunAlone(const mux11::Settings& settings, std::uint32_t first, int seeds,
              mux11::InstructionSet kernels) {
-  const mux11::ExperimentObserver nothingKept{nullptr,
-                                              mux11::IgnoreIndex,
-                                              mux11::IgnoreEvent,
-                                              mux11::IgnoreIndex,
-                                              mux11::GoOnAtPerfect,
-                                              mux11::IgnoreBlock,
-                                              GoOn};
+  const mux11::ExperimentObserver nothingKept{};
   for (int k = 0; k < seeds; ++k) {
     if (!mux11::RunUnattended(settings, first + static_cast<std::uint32_t>(k), kernels,
                               nothingKept)) {
@@ -78,8 +68,9 @@ int RunAsStudy(const mux11::Settings& settings, std::uint32_t first, int seeds,
                                         problem, error);
   if (!study) Fail(error);
   const std::atomic<int> stop{0};
-  const mux11::ExecuteSeed execute = [&settings, kernels](std::uint32_t seed) {
-    return mux11::RunOneExecution(settings, seed, kernels);
+  const mux11::Dimensions size = study->State.Size;
+  const mux11::ExecuteSeed execute = [&settings, size, kernels](std::uint32_t seed) {
+    return mux11::RunOneExecution(settings, size, seed, kernels);
   };
   const mux11::RunEnd end = mux11::RunRemainingSeeds(
       *study, mux11::RunSettings{1, mux11::LONGEST_CHECKPOINT_INTERVAL}, stop, execute,

@@ -19,14 +19,14 @@ namespace {
 
 template <class S>
 void CreatePopulation(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept {
-  observer.PopulationMade(observer.Listener);
+  if (observer.PopulationMade) observer.PopulationMade(observer.Listener);
   const std::span<int> drawn(state.Draws.data(),
                              static_cast<std::size_t>(state.Whole.Size.PopulationGenes));
   CreateInitialPopulation<S>(state.Whole.Random, drawn, state.Current.Individuals);
 }
 
 PassOutcome Refused(HeapBlock block, const ExperimentObserver& observer) noexcept {
-  observer.BlockRefused(observer.Listener, block);
+  if (observer.BlockRefused) observer.BlockRefused(observer.Listener, block);
   return PassOutcome::OutOfMemory;
 }
 
@@ -86,7 +86,7 @@ ExperimentStateMemory<S> NewExperimentState(const MemorySource& memory, const Di
 
 template <class S>
 void StartRun(ExperimentState<S>& state, const ExperimentObserver& observer) noexcept {
-  observer.RunStarts(observer.Listener, state.Whole.RunIndex);
+  if (observer.RunStarts) observer.RunStarts(observer.Listener, state.Whole.RunIndex);
   // The record is cleared in place, its entries kept: nothing is allocated.
   RunRecord<S>& record = state.Current.Record;
   std::fill(record.BestFitness.begin(), record.BestFitness.end(), 0);
@@ -105,7 +105,7 @@ PassOutcome PassGeneration(ExperimentState<S>& state, const ExperimentObserver& 
   Generation<S>& evaluated = state.Evaluated;
   const KernelTable<S>& kernels = state.Kernels;
   const int generation = run.GenerationIndex;
-  observer.GenerationStarts(observer.Listener, generation);
+  if (observer.GenerationStarts) observer.GenerationStarts(observer.Listener, generation);
   ReinsertElite<S>(run.Record, generation, run.Individuals);
 
   {
@@ -151,7 +151,8 @@ PassOutcome PassGeneration(ExperimentState<S>& state, const ExperimentObserver& 
   // Told while the cases are still held: a report of them needs them.
   if (best.Fitness == size.MaxFitness && !whole.PerfectSeen) {
     whole.PerfectSeen = true;
-    if (observer.FirstPerfect(observer.Listener, ViewOf(evaluated.Cases, size.CasesPerBlock),
+    if (observer.FirstPerfect &&
+        observer.FirstPerfect(observer.Listener, ViewOf(evaluated.Cases, size.CasesPerBlock),
                               run.Individuals[best.Index]) == Course::Stop) {
       return PassOutcome::Stopped;
     }
@@ -207,7 +208,9 @@ ExecutionEnd RunAllRuns(ExperimentState<S>& state, const ExperimentObserver& obs
                              ? std::span<const std::uint8_t>{}
                              : std::span<const std::uint8_t>(record.BestChromosome[first])};
     if (first != NO_SUCCESS) ++whole.SuccessCount;
-    if (observer.RunEnds(observer.Listener, facts) == Course::Stop) return ExecutionEnd::Stopped;
+    if (observer.RunEnds && observer.RunEnds(observer.Listener, facts) == Course::Stop) {
+      return ExecutionEnd::Stopped;
+    }
   }
   return ExecutionEnd::Completed;
 }

@@ -32,24 +32,26 @@ struct RunFacts {
  * library takes a callback and its user data: no hierarchy, and each
  * observer keeps its own state behind `Listener`. Every entry is called on
  * the execution's thread, at the moment the event happens, so whatever an
- * observer writes lands in the order of the experiment.
+ * observer writes lands in the order of the experiment. An entry left empty
+ * (null) is an event the observer does not listen to: nothing is called, and
+ * where an answer is asked, the answer is "go on".
  */
 struct ExperimentObserver {
-  void* Listener;
-  void (*RunStarts)(void* listener, int runIndex) noexcept;
+  void* Listener = nullptr;
+  void (*RunStarts)(void* listener, int runIndex) noexcept = nullptr;
   // Before a new random population is drawn: at the start of a run, and
   // when a generation had no valid individual or scored 0 in generation 0.
-  void (*PopulationMade)(void* listener) noexcept;
+  void (*PopulationMade)(void* listener) noexcept = nullptr;
   // Before anything of the pass; a generation passed through again after a
   // new population is announced again with the same number.
-  void (*GenerationStarts)(void* listener, int generation) noexcept;
+  void (*GenerationStarts)(void* listener, int generation) noexcept = nullptr;
   // The first generation best of the execution that scores MaxFitness,
   // while its fitness cases are still held.
   Course (*FirstPerfect)(void* listener, const CasesView& cases,
-                         std::span<const std::uint8_t> best) noexcept;
+                         std::span<const std::uint8_t> best) noexcept = nullptr;
   // The execution stops right after.
-  void (*BlockRefused)(void* listener, HeapBlock block) noexcept;
-  Course (*RunEnds)(void* listener, const RunFacts& facts) noexcept;
+  void (*BlockRefused)(void* listener, HeapBlock block) noexcept = nullptr;
+  Course (*RunEnds)(void* listener, const RunFacts& facts) noexcept = nullptr;
 };
 
 }  // namespace mux11

@@ -5,13 +5,6 @@
 
 namespace mux11 {
 
-void IgnoreEvent(void*) noexcept {}
-void IgnoreIndex(void*, int) noexcept {}
-void IgnoreBlock(void*, HeapBlock) noexcept {}
-Course GoOnAtPerfect(void*, const CasesView&, std::span<const std::uint8_t>) noexcept {
-  return Course::GoOn;
-}
-
 std::optional<int> RunUnattended(const Settings& settings, std::uint32_t seed,
                                  InstructionSet kernels,
                                  const ExperimentObserver& observer) noexcept {

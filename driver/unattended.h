@@ -18,12 +18,4 @@ namespace mux11 {
                                                InstructionSet kernels,
                                                const ExperimentObserver& observer) noexcept;
 
-// An observer's entry that ignores its event, for observers that listen to
-// only some of them.
-void IgnoreEvent(void* listener) noexcept;
-void IgnoreIndex(void* listener, int index) noexcept;
-void IgnoreBlock(void* listener, HeapBlock block) noexcept;
-[[nodiscard]] Course GoOnAtPerfect(void* listener, const CasesView& cases,
-                                   std::span<const std::uint8_t> best) noexcept;
-
 }  // namespace mux11

@@ -1,4 +1,5 @@
-// Crash-safe replacement of files, with the system calls it takes.
+// Crash-safe replacement of files, with the system calls it takes, and
+// files read back whole.
 #include "study/folder/durable_files.h"
 
 #include <fcntl.h>
@@ -8,7 +9,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace mux11 {
@@ -29,6 +32,17 @@ FileDescriptor::~FileDescriptor() {
 
 std::string TemporaryName(std::string_view name) {
   return "." + std::string(name) + ".tmp";
+}
+
+std::string LineError(const std::filesystem::path& path, std::int64_t line, std::string_view what) {
+  return path.string() + " line " + std::to_string(line) + ": " + std::string(what);
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
 }
 
 std::string FileError(const OpenFolder& folder, std::string_view verb, std::string_view name,

@@ -3,8 +3,10 @@
 // renaming it over the old one, then flushing the folder, so that whoever
 // opens the name sees either the old text or the new one, never a mixture
 // or a cut. Appended files are flushed before anything that counts on them.
+// Files are read back whole, or line by line with errors naming the line.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -34,6 +36,13 @@ struct OpenFolder {
 
 // ".NAME.tmp": where the new text of NAME is written before it replaces it.
 [[nodiscard]] std::string TemporaryName(std::string_view name);
+
+// "PATH line N: WHAT", for a line of a file read back that is not as written.
+[[nodiscard]] std::string LineError(const std::filesystem::path& path, std::int64_t line,
+                                    std::string_view what);
+
+// The whole of a small file; false when it cannot be read.
+[[nodiscard]] bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // "cannot write FOLDER/NAME: REASON", for the errno `reason`.
 [[nodiscard]] std::string FileError(const OpenFolder& folder, std::string_view verb,

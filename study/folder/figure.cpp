@@ -15,6 +15,7 @@
 
 #include "study/folder/durable_files.h"
 #include "study/folder/file_names.h"
+#include "study/totals/statistics.h"
 
 namespace mux11 {
 

@@ -1,5 +1,5 @@
-// The names of the files in a study's folder, for every part of the program
-// that writes or reads one.
+// The names of the files in a study's folder and in a sweep's, for every
+// part of the program that writes or reads one.
 #pragma once
 
 #include <string_view>
@@ -20,5 +20,15 @@ inline constexpr std::string_view FIGURE_DRAWING_SCRIPT = ".effort-drawing.gp";
 inline constexpr std::string_view STATE_FILE = "study.state";
 // Every setting of the experiment, in the form --config reads.
 inline constexpr std::string_view SETTINGS_FILE = "settings.toml";
+
+// A sweep's folder: its own files beside one study folder per point.
+// What the sweep is of: its axes, seeds and common settings.
+inline constexpr std::string_view SWEEP_STATE_FILE = "sweep.state";
+inline constexpr std::string_view SWEEP_CSV_FILE = "sweep.csv";
+inline constexpr std::string_view SWEEP_SUMMARY_FILE = "summary.txt";
+inline constexpr std::string_view SWEEP_SCRIPT_FILE = "sweep.gp";
+inline constexpr std::string_view SWEEP_FIGURE_FILE = "sweep.png";
+// The copy of sweep.gp that gnuplot runs, as for a study's figure.
+inline constexpr std::string_view SWEEP_DRAWING_SCRIPT = ".sweep-drawing.gp";
 
 }  // namespace mux11

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "study/folder/study_reading.h"
+#include "study/folder/rows_csv.h"
 
 namespace mux11 {
 namespace {
@@ -45,15 +45,16 @@ std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders
                                             const std::filesystem::path& out,
                                             FolderProblem& problem, std::string& error) {
   std::vector<StudyState> parts;
-  for (const std::string& folder : folders) {
+  for (const std::string& name : folders) {
     ReadProblem readProblem = ReadProblem::NoStudy;
-    auto part = ReadFinishedStudy(folder, readProblem, error);
+    auto part = ReadFinishedStudy(name, readProblem, error);
     if (!part) {
       problem = FolderProblem::Refused;
-      error =
-          folder +
-          (readProblem == ReadProblem::Unfinished ? " cannot be merged: " : " holds no study: ") +
-          error;
+      error = name +
+              (readProblem == ReadProblem::Unfinished || readProblem == ReadProblem::OtherVersion
+                   ? " cannot be merged: "
+                   : " holds no study: ") +
+              error;
       return std::nullopt;
     }
     parts.push_back(std::move(*part));
@@ -75,9 +76,9 @@ std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders
   }
   totals.clear();
   const Settings experiment = parts.empty() ? Settings{} : parts[0].Experiment;
-  auto folder =
+  auto target =
       CreateStudyFolder(out, merged->Seeds, experiment, StudyStatus::Merging, problem, error);
-  if (!folder) return std::nullopt;
+  if (!target) return std::nullopt;
 
   /*
    * The folders' seeds are disjoint, and each folder's rows ascend, so
@@ -94,20 +95,22 @@ std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders
   std::sort(pieces.begin(), pieces.end(),
             [](const Piece& x, const Piece& y) { return x.Seeds.First < y.Seeds.First; });
   std::vector<std::optional<CommittedRows>> readers(parts.size());
-  StudyTotals streamed = EmptyTotals(DimensionsOf(experiment));
+  StudyTotals streamed = EmptyTotals(target->State.Size);
   ExecutionOutcome execution;
   problem = FolderProblem::Failed;
   for (const Piece& piece : pieces) {
     auto& reader = readers[piece.Folder];
     if (!reader) {
       reader.emplace();
-      if (!OpenCommittedRows(folders[piece.Folder], parts[piece.Folder], true, *reader, error)) {
+      const StudyState& part = parts[piece.Folder];
+      if (!OpenCommittedRows(folders[piece.Folder], {part.ExecutionsBytes, part.RunsBytes},
+                             part.Size, true, *reader, error)) {
         return std::nullopt;
       }
     }
     for (std::int64_t seed = piece.Seeds.First; seed <= piece.Seeds.Last; ++seed) {
       if (!ReadExecutionRows(*reader, static_cast<std::uint32_t>(seed), execution, error) ||
-          !AppendExecutionLines(*folder, execution, error)) {
+          !AppendExecutionLines(*target, execution, error)) {
         return std::nullopt;
       }
       AddExecution(execution, streamed);
@@ -124,9 +127,9 @@ std::optional<StudyState> MergeStudyFolders(std::span<const std::string> folders
     error = "a study changed while it was being merged";
     return std::nullopt;
   }
-  folder->State.Done = std::move(*merged);
-  if (!FinishStudyFolder(*folder, error)) return std::nullopt;
-  return folder->State;
+  target->State.Done = std::move(*merged);
+  if (!FinishStudyFolder(*target, error)) return std::nullopt;
+  return target->State;
 }
 
 }  // namespace mux11

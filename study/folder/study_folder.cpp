@@ -9,11 +9,11 @@
 #include <cstring>
 #include <system_error>
 
-#include "study/folder/csv_formats.h"
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
-#include "study/folder/study_reading.h"
+#include "study/folder/rows_csv.h"
 #include "study/folder/summary.h"
+#include "study/folder/totals_csv.h"
 
 namespace mux11 {
 namespace {
@@ -49,6 +49,18 @@ bool FlushAppended(StudyFolder& folder, std::string& error) {
     }
   }
   return true;
+}
+
+// The name of the first total on which two differ, for a message.
+std::string_view FirstDifference(const StudyTotals& a, const StudyTotals& b) {
+  if (a.Seeds != b.Seeds || a.Executions != b.Executions) return "the seeds done";
+  if (a.SuccessfulRuns != b.SuccessfulRuns) return "the successful runs";
+  if (a.SuccessCountSquares != b.SuccessCountSquares) return "the success counts' squares";
+  if (a.LowestSuccessCount != b.LowestSuccessCount) return "the lowest success count";
+  if (a.HighestSuccessCount != b.HighestSuccessCount) return "the highest success count";
+  if (a.TrueMultiplexers != b.TrueMultiplexers) return "the true multiplexers";
+  if (a.FirstSuccesses != b.FirstSuccesses) return "the first successes per generation";
+  return "the generations' totals";
 }
 
 bool IsEmptyFolder(const std::filesystem::path& path, std::error_code& code) {
@@ -118,7 +130,7 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
   folder.WriteFailed = true;  // until this checkpoint is committed
   if (!FlushAppended(folder, error)) return false;
   const StudyTotals& done = folder.State.Done;
-  const Dimensions size = DimensionsOf(folder.State.Experiment);
+  const Dimensions& size = folder.State.Size;
   if (!ReplaceFile(folder.Folder, GENERATIONS_FILE,
                    GenerationsCsv(done.Generations, size.Population), error) ||
       !ReplaceFile(folder.Folder, EFFORT_FILE, EffortCsv(done, size), error) ||
@@ -170,7 +182,8 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
   folder.State.Status = status;
   folder.State.Seeds = std::move(seeds);
   folder.State.Experiment = NormalizedSettings(settings);
-  folder.State.Done = EmptyTotals(DimensionsOf(folder.State.Experiment));
+  folder.State.Size = DimensionsOf(folder.State.Experiment);
+  folder.State.Done = EmptyTotals(folder.State.Size);
   // The settings as a file --config reads, written once: the state holds
   // them for the program.
   if (!ReplaceFile(folder.Folder, SETTINGS_FILE, SettingsFileText(folder.State.Experiment),
@@ -185,6 +198,35 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
     return std::nullopt;
   }
   return folder;
+}
+
+bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& state, bool exact,
+                        std::string& error) {
+  CommittedRows rows;
+  if (!OpenCommittedRows(folder, {state.ExecutionsBytes, state.RunsBytes}, state.Size, exact, rows,
+                         error)) {
+    return false;
+  }
+  StudyTotals read = EmptyTotals(rows.Size);
+  // Only the rows are checked here; the generations are in no row.
+  read.Generations = state.Done.Generations;
+  ExecutionOutcome execution;
+  for (const SeedRange& range : state.Done.Seeds) {
+    for (std::int64_t seed = range.First; seed <= range.Last; ++seed) {
+      if (!ReadExecutionRows(rows, static_cast<std::uint32_t>(seed), execution, error)) {
+        return false;
+      }
+      AddExecution(execution, read);
+    }
+  }
+  if (!AtCommittedEnd(rows, error)) return false;
+  if (read != state.Done) {
+    error = rows.ExecutionsPath.string() + " and " + rows.RunsPath.string() +
+            " disagree with their checkpoint " + (folder / STATE_FILE).string() + " on " +
+            std::string(FirstDifference(read, state.Done));
+    return false;
+  }
+  return true;
 }
 
 std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
@@ -202,9 +244,9 @@ std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
   if (!state) {
     return Refuse(problem, error,
                   path.string() +
-                      (readProblem == ReadProblem::NoStudy ? " holds no study: "
-                                                           : " holds no study "
-                                                             "to resume: ") +
+                      (readProblem == ReadProblem::NoStudy        ? " holds no study: "
+                       : readProblem == ReadProblem::OtherVersion ? " cannot be resumed: "
+                                                                  : " holds no study to resume: ") +
                       error);
   }
   switch (state->Status) {
@@ -245,8 +287,7 @@ bool AppendExecutionLines(StudyFolder& folder, const ExecutionOutcome& execution
                           std::string& error) {
   const std::size_t executionsBefore = folder.PendingExecutions.size();
   const std::size_t runsBefore = folder.PendingRuns.size();
-  AppendExecutionRow(execution, DimensionsOf(folder.State.Experiment).SuccessRateFactor,
-                     folder.PendingExecutions);
+  AppendExecutionRow(execution, folder.State.Size.SuccessRateFactor, folder.PendingExecutions);
   AppendRunRows(execution, folder.PendingRuns);
   folder.State.ExecutionsBytes +=
       static_cast<std::int64_t>(folder.PendingExecutions.size() - executionsBefore);
@@ -266,6 +307,41 @@ bool AddExecutionToFolder(StudyFolder& folder, const ExecutionResult& result, st
 bool FinishStudyFolder(StudyFolder& folder, std::string& error) {
   folder.State.Status = StudyStatus::Finished;
   return CommitCheckpoint(folder, error);
+}
+
+std::optional<StudyState> ReadFinishedStudy(const std::filesystem::path& folder,
+                                            ReadProblem& problem, std::string& error) {
+  auto state = ReadStudyState(folder, problem, error);
+  if (!state) return std::nullopt;
+  if (state->Status != StudyStatus::Finished) {
+    problem = ReadProblem::Unfinished;
+    error = state->Status == StudyStatus::Running
+                ? "its study is not finished (" + std::to_string(state->Done.Executions) + " of " +
+                      std::to_string(SeedCount(state->Seeds)) +
+                      " executions done); finish it first with mux11-study --resume"
+                : "a merge into it never finished";
+    return std::nullopt;
+  }
+  problem = ReadProblem::BadStudy;
+  if (!CheckCommittedRows(folder, *state, true, error)) return std::nullopt;
+  const Dimensions& size = state->Size;
+  const auto generations =
+      ReadGenerationsCsv(folder / GENERATIONS_FILE, size, RunCount(state->Done, size.Runs), error);
+  if (!generations) return std::nullopt;
+  if (*generations != state->Done.Generations) {
+    error = (folder / GENERATIONS_FILE).string() + " disagrees with its checkpoint " +
+            (folder / STATE_FILE).string();
+    return std::nullopt;
+  }
+  for (const auto& [name, text] : {std::pair(EFFORT_FILE, EffortCsv(state->Done, size)),
+                                   std::pair(SUMMARY_FILE, SummaryText(state->Done, size))}) {
+    std::string bytes;
+    if (!ReadWholeFile(folder / name, bytes) || bytes != text) {
+      error = (folder / name).string() + " is not what the study's totals give";
+      return std::nullopt;
+    }
+  }
+  return state;
 }
 
 }  // namespace mux11

@@ -1,6 +1,8 @@
-// Writing a study's folder so that, killed at any moment, it holds a valid
-// study of the executions committed so far (the design is described where
-// the checkpoint is written, in study_folder.cpp).
+// A study's folder: made new, taken up again by --resume, appended to and
+// committed checkpoint by checkpoint so that, killed at any moment, it holds
+// a valid study of the executions committed so far (the design is described
+// where the checkpoint is written, in study_folder.cpp); and read back whole
+// once finished.
 #pragma once
 
 #include <cstdint>
@@ -78,5 +80,18 @@ enum class FolderProblem {
 // Commits the last checkpoint, marked finished, with effort.gp written
 // first. The figure is drawn afterwards, from the files.
 [[nodiscard]] bool FinishStudyFolder(StudyFolder& folder, std::string& error);
+
+// Reads every committed row of `folder` back: the seeds done, in order, each
+// line as this program writes it, and adding up to the checkpoint's totals.
+// With `exact`, nothing may follow the committed lengths.
+[[nodiscard]] bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& state,
+                                      bool exact, std::string& error);
+
+// The finished study in `folder`, with every file checked against its
+// checkpoint: the rows, nothing past their committed lengths, the sums of
+// generations.csv, and effort.csv and summary.txt as the totals give them.
+// Empty, with `problem` and `error` set, otherwise.
+[[nodiscard]] std::optional<StudyState> ReadFinishedStudy(const std::filesystem::path& folder,
+                                                          ReadProblem& problem, std::string& error);
 
 }  // namespace mux11

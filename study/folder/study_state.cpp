@@ -4,13 +4,22 @@
 #include <algorithm>
 #include <limits>
 
-#include "study/folder/csv_formats.h"
+#include "study/folder/durable_files.h"
+#include "study/folder/file_names.h"
+#include "study/folder/rows_csv.h"
 #include "study/totals/fields.h"
 
 namespace mux11 {
 namespace {
 
-constexpr std::string_view VERSION_LINE = "mux11-study state 1";
+/*
+ * The version goes up whenever a line is added, removed or changed, so that
+ * a folder of another version is named as such rather than refused as no
+ * checkpoint at all. Version 1 had no settings line.
+ */
+constexpr std::string_view VERSION_WORDS = "mux11-study state ";
+constexpr std::int64_t VERSION = 2;
+constexpr std::string_view VERSION_LINE = "mux11-study state 2";
 constexpr std::string_view GENERATIONS_LINE =
     "generation,runs,best_fitness_sum,fitness_sum,first_successes";
 constexpr std::int64_t LARGEST = std::numeric_limits<std::int64_t>::max();
@@ -73,7 +82,7 @@ bool NamedNumber(LineCursor& cursor, std::string_view name, std::int64_t largest
 // executions add up to.
 bool Consistent(const StudyState& state, std::string& error) {
   const StudyTotals& done = state.Done;
-  const Dimensions size = DimensionsOf(state.Experiment);
+  const Dimensions& size = state.Size;
   const auto inside = [&state](const SeedRange& range) {
     return std::any_of(state.Seeds.begin(), state.Seeds.end(), [&range](const SeedRange& s) {
       return s.First <= range.First && range.Last <= s.Last;
@@ -244,7 +253,8 @@ std::optional<StudyState> ParseState(std::string_view text, std::string& error) 
   if (!Named(cursor, "settings", value) || !ParseSettingsLine(value, state.Experiment)) {
     return fail("expected the study's settings, as options or \"defaults\"");
   }
-  const Dimensions size = DimensionsOf(state.Experiment);
+  state.Size = DimensionsOf(state.Experiment);
+  const Dimensions& size = state.Size;
   done = EmptyTotals(size);
   if (!Named(cursor, "done", value)) return fail("expected the seeds done");
   if (value != "none") {
@@ -290,6 +300,47 @@ std::optional<StudyState> ParseState(std::string_view text, std::string& error) 
     return fail("expected \"end\", the last line");
   }
   if (!Consistent(state, error)) return std::nullopt;
+  return state;
+}
+
+std::optional<StudyState> ReadStudyState(const std::filesystem::path& folder, ReadProblem& problem,
+                                         std::string& error) {
+  const auto path = folder / STATE_FILE;
+  std::error_code code;
+  if (!std::filesystem::is_directory(folder, code)) {
+    problem = ReadProblem::NoStudy;
+    error = "it is no folder";
+    return std::nullopt;
+  }
+  if (!std::filesystem::exists(path, code)) {
+    problem = ReadProblem::NoStudy;
+    error = "it has no " + std::string(STATE_FILE);
+    return std::nullopt;
+  }
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    problem = ReadProblem::BadStudy;
+    error = "cannot read " + path.string();
+    return std::nullopt;
+  }
+  std::int64_t version = 0;
+  const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
+  if (first.starts_with(VERSION_WORDS) &&
+      ParseWhole(first.substr(VERSION_WORDS.size()), LARGEST, version) && version != VERSION) {
+    problem = ReadProblem::OtherVersion;
+    error = path.string() + " is a checkpoint of version " + std::to_string(version) +
+            ", written by " + (version < VERSION ? "an older" : "a newer") +
+            " mux11-study; this one reads version " + std::to_string(VERSION) + " only: " +
+            (version < VERSION ? "finish or merge the study with the build that made it, or run "
+                                 "it again in a new folder"
+                               : "use the build that made it");
+    return std::nullopt;
+  }
+  auto state = ParseState(text, error);
+  if (!state) {
+    problem = ReadProblem::BadStudy;
+    error = path.string() + " is no checkpoint of mux11-study: " + error;
+  }
   return state;
 }
 

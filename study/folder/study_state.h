@@ -1,10 +1,11 @@
-// study.state: the checkpoint of a study's folder. It holds the study's
-// settings, how far executions.csv and runs.csv are committed, and the
-// running totals everything else in the folder is derived from; it is the
-// one file whose replacement commits a checkpoint.
+// study.state: the checkpoint of a study's folder, written and read back. It
+// holds the study's settings, how far executions.csv and runs.csv are
+// committed, and the running totals everything else in the folder is derived
+// from; it is the one file whose replacement commits a checkpoint.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +27,17 @@ struct StudyState {
   StudyStatus Status = StudyStatus::Running;
   std::vector<SeedRange> Seeds;      // the seeds the study is of
   Settings Experiment;               // the experiment each seed runs, normalized
+  Dimensions Size;                   // Experiment's, computed once where it is read or made
   std::int64_t ExecutionsBytes = 0;  // executions.csv's committed length
   std::int64_t RunsBytes = 0;        // runs.csv's committed length
   StudyTotals Done;                  // the executions up to those lengths
 
-  bool operator==(const StudyState&) const = default;
+  // Size follows from Experiment, so it is not compared.
+  bool operator==(const StudyState& other) const {
+    return Status == other.Status && Seeds == other.Seeds && Experiment == other.Experiment &&
+           ExecutionsBytes == other.ExecutionsBytes && RunsBytes == other.RunsBytes &&
+           Done == other.Done;
+  }
 };
 
 // The file's text: a version line, one "name: value" line for each setting
@@ -41,5 +48,18 @@ struct StudyState {
 // when the text is anything else or its numbers cannot belong together
 // (seeds done that the study is not of, totals no executions add up to).
 [[nodiscard]] std::optional<StudyState> ParseState(std::string_view text, std::string& error);
+
+// How a folder that cannot be taken as a study fails.
+enum class ReadProblem {
+  NoStudy,       // no study.state: the folder holds no study
+  BadStudy,      // a file is not what a study writes, or disagrees with the checkpoint
+  Unfinished,    // a study still running or merging, where a finished one is needed
+  OtherVersion,  // a checkpoint of another version of this program
+};
+
+// The checkpoint of the study in `folder`. Empty, with `error` and `problem`
+// set, when there is none or it is not a checkpoint.
+[[nodiscard]] std::optional<StudyState> ReadStudyState(const std::filesystem::path& folder,
+                                                       ReadProblem& problem, std::string& error);
 
 }  // namespace mux11

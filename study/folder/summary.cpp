@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "study/folder/csv_formats.h"
+#include "study/folder/rows_csv.h"
 #include "study/totals/fields.h"
+#include "study/totals/statistics.h"
 
 namespace mux11 {
 namespace {

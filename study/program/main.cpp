@@ -68,74 +68,12 @@ int Refusal(mux11::FolderProblem problem, const std::string& message) {
 
 int DrawTheFigure(const std::filesystem::path& folder, const mux11::StudyState& state) {
   std::string error;
-  if (mux11::DrawFigure(folder, state.Done, mux11::DimensionsOf(state.Experiment), error)) {
+  if (mux11::DrawFigure(folder, state.Done, state.Size, error)) {
     return mux11::EXIT_COMPLETED;
   }
   return Failure(error +
                  "; the study is finished and its CSV files and summary are written, "
                  "and `gnuplot effort.gp` in the folder draws the figure");
-}
-
-// Shows progress on standard error: a bar redrawn in place on a terminal, a
-// plain line about once a minute in a log.
-struct ProgressDisplay {
-  bool Terminal = false;
-  bool BarShown = false;     // the cursor is on a bar drawn in place
-  bool StopNoticed = false;  // the stop signal was acknowledged
-  std::int64_t Total = 0;
-  std::int64_t DoneBefore = 0;  // done by earlier runs of a resumed study
-  std::chrono::steady_clock::time_point Start;
-  std::chrono::steady_clock::time_point LastLine;
-};
-
-constexpr auto PLAIN_LINE_INTERVAL = std::chrono::minutes(1);
-
-ProgressDisplay StartDisplay(std::int64_t total, std::int64_t doneBefore) {
-  ProgressDisplay display;
-  display.Terminal = isatty(STDERR_FILENO) == 1;
-  display.Total = total;
-  display.DoneBefore = doneBefore;
-  display.Start = std::chrono::steady_clock::now();
-  display.LastLine = display.Start;
-  return display;
-}
-
-mux11::ProgressPoint PointOf(const ProgressDisplay& display, std::int64_t done) {
-  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::steady_clock::now() - display.Start);
-  return {done, display.Total, done - display.DoneBefore, elapsed};
-}
-
-// Writes `line` on a line of its own, under the bar if one is drawn.
-void ShowLine(ProgressDisplay& display, const std::string& line) {
-  std::cerr << (display.BarShown ? "\n" : "") << line << std::flush;
-  display.BarShown = false;
-}
-
-void ShowProgress(ProgressDisplay& display, std::int64_t done) {
-  if (stopSignal.load() != 0 && !display.StopNoticed) {
-    display.StopNoticed = true;
-    ShowLine(display, std::string(PROGRAM) +
-                          ": stopping: the running executions finish and are written; a second "
-                          "signal stops at once\n");
-  }
-  const auto now = std::chrono::steady_clock::now();
-  if (display.Terminal) {
-    std::cerr << mux11::ProgressBar(PointOf(display, done)) << std::flush;
-    display.BarShown = true;
-  } else if (now - display.LastLine >= PLAIN_LINE_INTERVAL) {
-    display.LastLine = now;
-    std::cerr << mux11::ProgressLine(PointOf(display, done)) << std::flush;
-  }
-}
-
-void ShowLastProgress(ProgressDisplay& display, std::int64_t done) {
-  if (display.Terminal) {
-    std::cerr << mux11::ProgressBar(PointOf(display, done)) << "\n";
-  } else {
-    std::cerr << mux11::ProgressLine(PointOf(display, done));
-  }
-  display.BarShown = false;
 }
 
 // Says how a run that did not finish ended: `kept` tells what is written
@@ -160,18 +98,21 @@ std::string Kept(std::int64_t done, std::int64_t total, const std::string& folde
 // Runs what remains of the study in `folder` and says how it ended.
 int RunStudy(mux11::StudyFolder& folder, const std::string& name,
              const mux11::RunSettings& settings, mux11::InstructionSet kernels) {
-  ProgressDisplay display =
-      StartDisplay(mux11::SeedCount(folder.State.Seeds), folder.State.Done.Executions);
-  const auto progress = [&display](std::int64_t done) { ShowProgress(display, done); };
+  mux11::ProgressDisplay display =
+      mux11::StartDisplay(mux11::SeedCount(folder.State.Seeds), folder.State.Done.Executions);
+  const auto progress = [&display](std::int64_t done) {
+    mux11::ShowProgress(display, done, stopSignal.load() != 0);
+  };
   const mux11::Settings experiment = folder.State.Experiment;
-  const mux11::ExecuteSeed execute = [experiment, kernels](std::uint32_t seed) {
-    return mux11::RunOneExecution(experiment, seed, kernels);
+  const mux11::Dimensions size = folder.State.Size;
+  const mux11::ExecuteSeed execute = [experiment, size, kernels](std::uint32_t seed) {
+    return mux11::RunOneExecution(experiment, size, seed, kernels);
   };
   std::string error;
   const mux11::RunEnd end =
       mux11::RunRemainingSeeds(folder, settings, stopSignal, execute, progress, error);
   const std::int64_t done = folder.CommittedExecutions;
-  ShowLastProgress(display, done);
+  mux11::ShowLastProgress(display, done);
   if (end == mux11::RunEnd::Finished) {
     std::cerr << std::flush;
     return DrawTheFigure(name, folder.State);
@@ -189,22 +130,24 @@ int RunSweep(const mux11::SweepFolder& sweep, const std::string& name,
   auto run = mux11::StartSweepRun(sweep, problem, error);
   if (!run) return Refusal(problem, error);
   if (!run->Points.empty()) {
-    ProgressDisplay display = StartDisplay(run->Total, run->DoneBefore);
+    mux11::ProgressDisplay display = mux11::StartDisplay(run->Total, run->DoneBefore);
     mux11::SweepListener listener;
     listener.PointOpened = [&](std::size_t point) {
-      ShowLine(display, std::string(PROGRAM) + ": point " + std::to_string(point + 1) + " of " +
-                            std::to_string(sweep.Points.size()) + ": " +
-                            sweep.Points[point].Folder + "\n");
+      mux11::ShowLine(display, std::string(PROGRAM) + ": point " + std::to_string(point + 1) +
+                                   " of " + std::to_string(sweep.Points.size()) + ": " +
+                                   sweep.Points[point].Folder + "\n");
     };
-    listener.Progress = [&display](std::int64_t done) { ShowProgress(display, done); };
-    const mux11::ExecuteSettings execute = [kernels](const mux11::Settings& experiment,
+    listener.Progress = [&display](std::int64_t done) {
+      mux11::ShowProgress(display, done, stopSignal.load() != 0);
+    };
+    const mux11::ExecuteSettings execute = [kernels](const mux11::SweepPoint& point,
                                                      std::uint32_t seed) {
-      return mux11::RunOneExecution(experiment, seed, kernels);
+      return mux11::RunOneExecution(point.Experiment, point.Size, seed, kernels);
     };
     const mux11::RunEnd end =
         mux11::RunSweepTasks(sweep, *run, settings, stopSignal, execute, listener, error);
     const std::int64_t done = mux11::ExecutionsWritten(*run);
-    ShowLastProgress(display, done);
+    mux11::ShowLastProgress(display, done);
     if (end != mux11::RunEnd::Finished) {
       return Unfinished(end, error, Kept(done, display.Total, name));
     }

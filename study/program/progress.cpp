@@ -1,8 +1,11 @@
-// Progress texts and the resume command.
+// Progress texts, their display on standard error, and the resume command.
 #include "study/program/progress.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 namespace mux11 {
 namespace {
@@ -11,6 +14,14 @@ std::string Remaining(const ProgressPoint& point) {
   if (point.DoneHere <= 0) return "?";
   return Duration(
       std::chrono::seconds(point.Elapsed.count() * (point.Total - point.Done) / point.DoneHere));
+}
+
+constexpr auto PLAIN_LINE_INTERVAL = std::chrono::minutes(1);
+
+ProgressPoint PointOf(const ProgressDisplay& display, std::int64_t done) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - display.Start);
+  return {done, display.Total, done - display.DoneBefore, elapsed};
 }
 
 }  // namespace
@@ -68,6 +79,47 @@ std::string ResumeCommand(std::string_view folder) {
   const std::string name =
       folder.starts_with('-') ? "./" + std::string(folder) : std::string(folder);
   return "mux11-study --resume " + ShellWord(name);
+}
+
+ProgressDisplay StartDisplay(std::int64_t total, std::int64_t doneBefore) {
+  ProgressDisplay display;
+  display.Terminal = isatty(STDERR_FILENO) == 1;
+  display.Total = total;
+  display.DoneBefore = doneBefore;
+  display.Start = std::chrono::steady_clock::now();
+  display.LastLine = display.Start;
+  return display;
+}
+
+void ShowLine(ProgressDisplay& display, const std::string& line) {
+  std::cerr << (display.BarShown ? "\n" : "") << line << std::flush;
+  display.BarShown = false;
+}
+
+void ShowProgress(ProgressDisplay& display, std::int64_t done, bool stopping) {
+  if (stopping && !display.StopNoticed) {
+    display.StopNoticed = true;
+    ShowLine(display,
+             "mux11-study: stopping: the running executions finish and are written; a second "
+             "signal stops at once\n");
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (display.Terminal) {
+    std::cerr << ProgressBar(PointOf(display, done)) << std::flush;
+    display.BarShown = true;
+  } else if (now - display.LastLine >= PLAIN_LINE_INTERVAL) {
+    display.LastLine = now;
+    std::cerr << ProgressLine(PointOf(display, done)) << std::flush;
+  }
+}
+
+void ShowLastProgress(ProgressDisplay& display, std::int64_t done) {
+  if (display.Terminal) {
+    std::cerr << ProgressBar(PointOf(display, done)) << "\n";
+  } else {
+    std::cerr << ProgressLine(PointOf(display, done));
+  }
+  display.BarShown = false;
 }
 
 }  // namespace mux11

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "study/totals/fields.h"
+#include "study/totals/statistics.h"
 
 namespace mux11 {
 namespace {

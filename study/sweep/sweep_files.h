@@ -9,6 +9,7 @@
 
 #include "study/sweep/sweep_paired.h"
 #include "study/sweep/sweep_state.h"
+#include "study/totals/statistics.h"
 #include "study/totals/study.h"
 
 namespace mux11 {

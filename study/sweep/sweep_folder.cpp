@@ -9,12 +9,10 @@
 
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
-#include "study/folder/study_reading.h"
+#include "study/folder/rows_csv.h"
 
 namespace mux11 {
 namespace {
-
-constexpr std::string_view DRAWING_SCRIPT = ".sweep-drawing.gp";
 
 bool OpenAndLock(const std::filesystem::path& path, SweepFolder& sweep, FolderProblem& problem,
                  std::string& error) {
@@ -145,7 +143,7 @@ std::optional<SweepFolder> ResumeSweepFolder(const std::filesystem::path& path,
   RemoveTemporaries(sweep.Folder, {SWEEP_CSV_FILE, SWEEP_SUMMARY_FILE, SWEEP_SCRIPT_FILE,
                                    SWEEP_FIGURE_FILE, SWEEP_STATE_FILE});
   std::error_code ignored;
-  std::filesystem::remove(path / DRAWING_SCRIPT, ignored);
+  std::filesystem::remove(path / SWEEP_DRAWING_SCRIPT, ignored);
   return sweep;
 }
 
@@ -208,7 +206,7 @@ bool CompletePointFigure(const SweepFolder& sweep, const SweepPoint& point, std:
     error = PointError(point, why);
     return false;
   }
-  return DrawFigure(path, state->Done, DimensionsOf(state->Experiment), error);
+  return DrawFigure(path, state->Done, state->Size, error);
 }
 
 std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep,
@@ -224,7 +222,7 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
       error = PointError(point, why);
       return std::nullopt;
     }
-    results.push_back(ResultOf(point, state->Done, DimensionsOf(state->Experiment)));
+    results.push_back(ResultOf(point, state->Done, state->Size));
     states.push_back(std::move(*state));
   }
   /*
@@ -236,12 +234,16 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
   for (std::size_t i = 1; i < sweep.Points.size(); ++i) {
     CommittedRows first;
     CommittedRows other;
-    if (!OpenCommittedRows(path / sweep.Points[0].Folder, states[0], true, first, error) ||
-        !OpenCommittedRows(path / sweep.Points[i].Folder, states[i], true, other, error)) {
+    if (!OpenCommittedRows(path / sweep.Points[0].Folder,
+                           {states[0].ExecutionsBytes, states[0].RunsBytes}, states[0].Size, true,
+                           first, error) ||
+        !OpenCommittedRows(path / sweep.Points[i].Folder,
+                           {states[i].ExecutionsBytes, states[i].RunsBytes}, states[i].Size, true,
+                           other, error)) {
       return std::nullopt;
     }
-    const double firstRuns = DimensionsOf(states[0].Experiment).Runs;
-    const double otherRuns = DimensionsOf(states[i].Experiment).Runs;
+    const double firstRuns = states[0].Size.Runs;
+    const double otherRuns = states[i].Size.Runs;
     ExecutionOutcome a;
     ExecutionOutcome b;
     for (std::int64_t seed = sweep.Plan.Seeds.First; seed <= sweep.Plan.Seeds.Last; ++seed) {
@@ -264,7 +266,7 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
 
 bool DrawSweepFigure(const SweepFolder& sweep, const std::vector<PointResult>& points,
                      std::string& error) {
-  return DrawPng(sweep.Folder.Path, SWEEP_FIGURE_FILE, DRAWING_SCRIPT,
+  return DrawPng(sweep.Folder.Path, SWEEP_FIGURE_FILE, SWEEP_DRAWING_SCRIPT,
                  SweepFigureScript(sweep.Plan, points, TemporaryName(SWEEP_FIGURE_FILE)), error);
 }
 

@@ -201,6 +201,7 @@ std::optional<std::vector<SweepPoint>> SweepGrid(const std::vector<SweepAxis>& a
       return std::nullopt;
     }
     point.Experiment = NormalizedSettings(settings);
+    point.Size = DimensionsOf(point.Experiment);
   }
   return points;
 }

@@ -33,6 +33,7 @@ struct SweepPoint {
   std::vector<std::string> Values;  // one per axis, in the axes' order
   std::string Folder;               // "population-40_mutation-rate-0.5"
   Settings Experiment;              // the common settings with the point's values, normalized
+  Dimensions Size;                  // Experiment's
 };
 
 // The product of the axes, the first axis varying slowest, each point the

@@ -51,8 +51,7 @@ bool FinishCommittedPoints(const SweepFolder& sweep, SweepRun& run, std::int64_t
     const StudyFolder study = std::move(*run.Study);
     run.Study.reset();
     ++run.Current;
-    if (!DrawFigure(study.Folder.Path, study.State.Done, DimensionsOf(study.State.Experiment),
-                    error)) {
+    if (!DrawFigure(study.Folder.Path, study.State.Done, study.State.Size, error)) {
       error = PointError(point, error);
       return false;
     }
@@ -100,7 +99,7 @@ RunEnd RunSweepTasks(const SweepFolder& sweep, SweepRun& run, const RunSettings&
   const SeedRange seeds = sweep.Plan.Seeds;
   const ExecuteTask executeTask = [&](std::int64_t task) {
     const PointTasks& tasks = points[PointOfTask(points, task)];
-    return execute(sweep.Points[tasks.Point].Experiment, SeedOfTask(tasks, seeds, task));
+    return execute(sweep.Points[tasks.Point], SeedOfTask(tasks, seeds, task));
   };
   const NameTask name = [&](std::int64_t task) {
     const PointTasks& tasks = points[PointOfTask(points, task)];

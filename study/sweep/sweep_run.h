@@ -19,10 +19,10 @@
 
 namespace mux11 {
 
-// Runs the execution of `seed` under `experiment`, a point's settings, on a
-// worker thread; empty when memory ran out.
+// Runs the execution of `seed` under `point`'s settings on a worker thread;
+// empty when memory ran out.
 using ExecuteSettings =
-    std::function<std::optional<ExecutionResult>(const Settings& experiment, std::uint32_t seed)>;
+    std::function<std::optional<ExecutionResult>(const SweepPoint& point, std::uint32_t seed)>;
 
 // What a running sweep tells its user.
 struct SweepListener {

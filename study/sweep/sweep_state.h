@@ -14,12 +14,6 @@
 
 namespace mux11 {
 
-inline constexpr std::string_view SWEEP_STATE_FILE = "sweep.state";
-inline constexpr std::string_view SWEEP_CSV_FILE = "sweep.csv";
-inline constexpr std::string_view SWEEP_SUMMARY_FILE = "summary.txt";
-inline constexpr std::string_view SWEEP_SCRIPT_FILE = "sweep.gp";
-inline constexpr std::string_view SWEEP_FIGURE_FILE = "sweep.png";
-
 struct SweepPlan {
   std::vector<SweepAxis> Axes;  // one or more
   SeedRange Seeds{0, 0};        // every point's seeds

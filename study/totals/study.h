@@ -1,6 +1,6 @@
-// A study: many executions of the experiment, each reduced to what the
-// study's files show, their running totals, and the figures derived from
-// them (success rate and its interval, the computational effort).
+// A study's totals: many executions of the experiment, each reduced to what
+// the study's files show, and their running totals, which add up exactly in
+// any order.
 #pragma once
 
 #include <array>
@@ -13,7 +13,6 @@
 #include "breeding/record.h"
 #include "core/constants.h"
 #include "core/records.h"
-#include "driver/observer.h"
 #include "study/totals/seed_range.h"
 
 namespace mux11 {
@@ -83,19 +82,6 @@ struct StudyTotals {
 // Empty totals sized for `size`'s generations.
 [[nodiscard]] StudyTotals EmptyTotals(const Dimensions& size);
 
-// Adds a finished run, as the experiment tells it, to its execution's
-// outcome and to the generation totals; `addressBits` says how its symbols
-// print and which multiplexer it is checked against.
-void AddRun(const RunFacts& facts, int addressBits, ExecutionResult& result);
-
-// What the study keeps of one execution while it runs.
-struct ExecutionCollector {
-  int AddressBits;
-  ExecutionResult Result;
-};
-// The study's observer: it listens to the ends of runs only.
-[[nodiscard]] ExperimentObserver ObserverOf(ExecutionCollector& collector) noexcept;
-
 // Adds `part`'s totals to `table`, generation by generation.
 void AddTotals(const GenerationTable& part, GenerationTable& table) noexcept;
 
@@ -121,32 +107,5 @@ void AddExecution(const ExecutionOutcome& execution, StudyTotals& totals);
 [[nodiscard]] std::optional<double> MeanBestFitness(const GenerationTotals& totals) noexcept;
 [[nodiscard]] std::optional<double> MeanAverageFitness(const GenerationTotals& totals,
                                                        int population) noexcept;
-
-// Computational effort. With P = successes / runs the share of runs solved by
-// generation i, R(P) independent runs solve the problem with probability 99 %:
-// the least R with (1 - P)^R <= 0.01, that is ceil(ln 0.01 / ln(1 - P)), and 1
-// when P = 1. Empty while P = 0.
-[[nodiscard]] std::optional<std::int64_t> IndependentRunsNeeded(std::int64_t successes,
-                                                                std::int64_t runs) noexcept;
-// I(i) = population x (i + 1) x R(P(i)); empty while P(i) = 0.
-[[nodiscard]] std::optional<std::int64_t> IndividualsToProcess(int generation,
-                                                               std::int64_t successes,
-                                                               std::int64_t runs,
-                                                               int population) noexcept;
-
-struct Effort {
-  std::int64_t Individuals;  // E, the least I(i)
-  int Generation;            // the first generation where I(i) = E
-};
-// Empty when no run succeeded.
-[[nodiscard]] std::optional<Effort> ComputationalEffort(
-    std::span<const std::int64_t> cumulativeSuccesses, std::int64_t runs, int population) noexcept;
-
-// The 95 % Wilson score interval of a binomial share.
-struct Interval {
-  double Low;
-  double High;
-};
-[[nodiscard]] Interval WilsonInterval(std::int64_t successes, std::int64_t trials) noexcept;
 
 }  // namespace mux11

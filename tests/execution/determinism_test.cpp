@@ -125,8 +125,7 @@ TEST(DeterminismTest, UnattendedExecutionCountsTheAccountsSuccesses) {
     seen.Solution = SymbolsOf(facts.FirstSuccessChromosome, NUM_ADDRESS_BITS);
     return Course::GoOn;
   };
-  const ExperimentObserver observer{&runs,         IgnoreIndex, IgnoreEvent, IgnoreIndex,
-                                    GoOnAtPerfect, IgnoreBlock, collect};
+  const ExperimentObserver observer{.Listener = &runs, .RunEnds = collect};
   const std::optional<int> count =
       RunUnattended(Settings{}, ACCOUNT_SEED, WidestInstructionSet(), observer);
   ASSERT_TRUE(count.has_value());

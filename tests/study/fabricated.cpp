@@ -10,6 +10,7 @@
 #include "breeding/record.h"
 #include "study/folder/figure.h"
 #include "study/folder/study_folder.h"
+#include "study/totals/one_execution.h"
 #include "support/chromosomes.h"
 
 namespace mux11::test {

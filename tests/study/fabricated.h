@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "driver/observer.h"
 #include "study/totals/study.h"
 
 namespace mux11::test {

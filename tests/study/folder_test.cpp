@@ -11,11 +11,12 @@
 
 #include "fabricated.h"
 #include "program_files.h"
-#include "study/folder/csv_formats.h"
 #include "study/folder/durable_files.h"
 #include "study/folder/file_names.h"
+#include "study/folder/rows_csv.h"
 #include "study/folder/study_folder.h"
 #include "study/folder/study_state.h"
+#include "study/folder/totals_csv.h"
 #include "support/files.h"
 
 namespace mux11 {
@@ -74,7 +75,7 @@ void WriteCrashed(const std::filesystem::path& path) {
   // executions, the state's temporary file half written.
   StudyTotals ahead = test::FabricatedTotals(1, 5);
   test::WriteFileBytes(path / GENERATIONS_FILE, GenerationsCsv(ahead.Generations, POPULATION_SIZE));
-  test::WriteFileBytes(path / TemporaryName(STATE_FILE), "mux11-study state 1\nstat");
+  test::WriteFileBytes(path / TemporaryName(STATE_FILE), "mux11-study state 2\nstat");
   test::WriteFileBytes(path / TemporaryName(SUMMARY_FILE), "");
 }
 

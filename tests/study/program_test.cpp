@@ -15,12 +15,12 @@
 
 #include "fabricated.h"
 #include "program_files.h"
-#include "study/folder/csv_formats.h"
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
+#include "study/folder/rows_csv.h"
 #include "study/folder/study_folder.h"
-#include "study/folder/study_reading.h"
 #include "study/folder/summary.h"
+#include "study/folder/totals_csv.h"
 #include "support/files.h"
 #include "support/run_program.h"
 
@@ -181,6 +181,46 @@ void WriteUnfinishedStudy(const std::filesystem::path& folder, std::uint32_t fir
   ASSERT_TRUE(CommitCheckpoint(*study, error)) << error;
 }
 
+// Makes the study in `folder` look as the first version of the checkpoint
+// wrote it: that version line, and no settings line.
+void MakeFirstVersionState(const std::filesystem::path& folder) {
+  std::string text = test::ReadFileBytes(folder / STATE_FILE);
+  ASSERT_TRUE(text.starts_with("mux11-study state 2\n"));
+  text.replace(0, text.find('\n'), "mux11-study state 1");
+  const auto settings = text.find("settings: ");
+  ASSERT_NE(settings, std::string::npos);
+  text.erase(settings, text.find('\n', settings) + 1 - settings);
+  test::WriteFileBytes(folder / STATE_FILE, text);
+}
+
+TEST(StudyProgram, AFolderOfTheFirstStateVersionIsNamedAndRefused) {
+  test::TempDir folder;
+  WriteUnfinishedStudy(folder.Path() / "running", 3, 6, 2);
+  MakeFirstVersionState(folder.Path() / "running");
+  test::WriteFabricatedStudy(folder.Path() / "finished", 1, 2);
+  MakeFirstVersionState(folder.Path() / "finished");
+  const std::string older =
+      "is a checkpoint of version 1, written by an older mux11-study; this one reads version 2 "
+      "only: finish or merge the study with the build that made it, or run it again in a new "
+      "folder";
+  const auto before = test::FolderListing(folder.Path() / "running");
+  const auto resumed = RunStudy({"--resume", (folder.Path() / "running").string()});
+  EXPECT_EQ(resumed.Status, 2);
+  EXPECT_NE(resumed.Err.find("running cannot be resumed: " +
+                             (folder.Path() / "running" / STATE_FILE).string() + " " + older),
+            std::string::npos)
+      << resumed.Err;
+  EXPECT_EQ(test::FolderListing(folder.Path() / "running"), before);
+  const auto merged =
+      RunStudy({"--merge", (folder.Path() / "finished").string(), "--out", folder.File("merged")});
+  EXPECT_EQ(merged.Status, 2);
+  EXPECT_NE(merged.Err.find("finished cannot be merged: " +
+                            (folder.Path() / "finished" / STATE_FILE).string() + " " + older),
+            std::string::npos)
+      << merged.Err;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "merged"));
+}
+
 TEST(StudyProgram, MergeTakesFinishedStudiesOnly) {
   test::TempDir folder;
   test::WriteFabricatedStudy(folder.Path() / "finished", 1, 2);
@@ -202,7 +242,7 @@ TEST(StudyProgram, ResumeRefusesWhatItCannotContinue) {
   std::filesystem::create_directory(folder.Path() / "notes");
   test::WriteFileBytes(folder.Path() / "notes" / "notes.txt", "mine\n");
   std::filesystem::create_directory(folder.Path() / "garbled");
-  test::WriteFileBytes(folder.Path() / "garbled" / STATE_FILE, "mux11-study state 1\nstatus: ");
+  test::WriteFileBytes(folder.Path() / "garbled" / STATE_FILE, "mux11-study state 2\nstatus: ");
   test::WriteFabricatedStudy(folder.Path() / "finished", 1, 2);
   WriteUnfinishedStudy(folder.Path() / "damaged", 3, 6, 2);
   test::WriteFileBytes(folder.Path() / "damaged" / RUNS_FILE, std::string(RUNS_HEADER));

@@ -52,7 +52,7 @@ TEST(StudyState, ReadsBackAsWritten) {
     EXPECT_TRUE(*read == state) << StateText(state);
   }
   EXPECT_TRUE(StateText(fresh).starts_with(
-      "mux11-study state 1\nstatus: running\nseeds: 0-4294967295\nsettings: defaults\ndone: "
+      "mux11-study state 2\nstatus: running\nseeds: 0-4294967295\nsettings: defaults\ndone: "
       "none\nexecutions: 0\n"));
 }
 
@@ -84,7 +84,7 @@ TEST(StudyState, WhatNoStudyWritesIsRefused) {
     std::function<void(std::string&)> Change;
   };
   const Row rows[] = {
-      {"another version", [](std::string& t) { SetLine(t, 0, "mux11-study state 2"); }},
+      {"another version", [](std::string& t) { SetLine(t, 0, "mux11-study state 3"); }},
       {"an unknown status", [](std::string& t) { SetLine(t, 1, "status: paused"); }},
       {"seeds done beyond the study's", [](std::string& t) { SetLine(t, 3, "done: 8-11"); }},
       {"seeds done with a gap", [](std::string& t) { SetLine(t, 3, "done: 1-3, 5"); }},

@@ -13,7 +13,7 @@
 
 #include "fabricated.h"
 #include "program_files.h"
-#include "study/folder/study_reading.h"
+#include "study/folder/study_state.h"
 #include "support/files.h"
 
 namespace mux11 {
@@ -72,7 +72,7 @@ SweepFolder ResumeSweep(const std::filesystem::path& path) {
   return std::move(*sweep);
 }
 
-const ExecuteSettings FABRICATED = [](const Settings&, std::uint32_t seed) {
+const ExecuteSettings FABRICATED = [](const SweepPoint&, std::uint32_t seed) {
   return std::optional<ExecutionResult>(test::FabricatedResult(seed));
 };
 
@@ -118,7 +118,8 @@ TEST(SweepRun, TheNextPointBeginsBeforeTheLastCommitOfThePointBefore) {
   bool secondBegun = false;
   bool released = false;
   bool firstRunningWhenSecondBegan = false;
-  const ExecuteSettings execute = [&](const Settings& experiment, std::uint32_t seed) {
+  const ExecuteSettings execute = [&](const SweepPoint& point, std::uint32_t seed) {
+    const Settings& experiment = point.Experiment;
     std::unique_lock guard(lock);
     if (experiment == second && seed == 1) {
       const auto state = StateOf(path / sweep.Points[0].Folder);
@@ -169,9 +170,10 @@ TEST(SweepRun, AStopKeepsEveryExecutionBegunAndResumesToTheSweepNeverStopped) {
     for (const SweepPoint& point : sweep.Points) names.push_back(point.Folder);
     std::atomic<int> stop{0};
     const Settings& second = sweep.Points[1].Experiment;
-    const ExecuteSettings execute = [&](const Settings& experiment, std::uint32_t seed) {
+    const ExecuteSettings execute = [&](const SweepPoint& point, std::uint32_t seed) {
+      const Settings& experiment = point.Experiment;
       if (experiment == second && seed == 1) stop = 2;  // as the signal handler would
-      return FABRICATED(experiment, seed);
+      return FABRICATED(point, seed);
     };
     ASSERT_EQ(RunAll(sweep, 2, stop, execute), RunEnd::Stopped);
   }
