@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,63 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
   EXPECT_NE(summary.find("best success rate: mutation-rate "), std::string::npos) << summary;
   EXPECT_NE(summary.find("mutation-rate-1: success rate "), std::string::npos) << summary;
   EXPECT_NE(summary.find("t(0.975, n - 1)"), std::string::npos) << summary;
+}
+
+// Each seed's success rate, from a point's executions.csv.
+std::vector<double> SuccessRates(const std::filesystem::path& point) {
+  std::vector<double> rates;
+  const auto lines = test::SplitLines(test::ReadFileBytes(point / "executions.csv"));
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    rates.push_back(std::stod(std::string(SplitFields(lines[k]).at(1))));
+  }
+  return rates;
+}
+
+// The differences from the first point, worked out from the two points'
+// own rows: this point's rate minus the first point's, seed by seed, their
+// mean, and mean +- t(0.975, 3) x sd / sqrt(4) with t from a printed table.
+TEST(SweepProgram, DifferencesFromTheFirstPointAreThoseOfTheRowsSeedBySeed) {
+  test::TempDir folder;
+  const auto sweep = folder.Path() / "sweep";
+  const auto made = test::RunStudy({"--seeds", "1-4", "--runs", "20", "--generations", "30",
+                                    "--population", "40", "--address-bits", "2", "--sweep",
+                                    "mutation-rate=0.5,1", "--out", sweep.string()});
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  const std::vector<double> first = SuccessRates(sweep / "mutation-rate-0.5");
+  const std::vector<double> second = SuccessRates(sweep / "mutation-rate-1");
+  ASSERT_EQ(first.size(), 4u);
+  ASSERT_EQ(second.size(), 4u);
+  double mean = 0;
+  for (std::size_t k = 0; k < 4; ++k) mean += (second[k] - first[k]) / 4;
+  double squares = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    squares += (second[k] - first[k] - mean) * (second[k] - first[k] - mean);
+  }
+  const double sd = std::sqrt(squares / 3);
+  constexpr double T_975_3 = 3.182446;
+  const double low = mean - T_975_3 * sd / 2;
+  const double high = mean + T_975_3 * sd / 2;
+  ASSERT_GT(sd, 0.0) << "the seeds must differ for the interval to show its width";
+
+  const std::string csv = test::ReadFileBytes(sweep / "sweep.csv");
+  const auto firstRow = CsvRow(csv, "mutation-rate-0.5");
+  const auto row = CsvRow(csv, "mutation-rate-1");
+  ASSERT_EQ(firstRow.size(), 13u) << csv;
+  ASSERT_EQ(row.size(), 13u) << csv;
+  EXPECT_EQ(firstRow[10] + firstRow[11] + firstRow[12], "") << "the first point has no difference";
+  EXPECT_NEAR(std::stod(row[10]), mean, 1e-12) << csv;
+  EXPECT_NEAR(std::stod(row[11]), low, 1e-9) << csv;
+  EXPECT_NEAR(std::stod(row[12]), high, 1e-9) << csv;
+
+  char line[200];
+  std::snprintf(line, sizeof line, "mutation-rate-1: success rate %.4f (",
+                std::accumulate(second.begin(), second.end(), 0.0) / 4);
+  const std::string summary = test::ReadFileBytes(sweep / "summary.txt");
+  EXPECT_NE(summary.find(line), std::string::npos) << summary;
+  std::snprintf(line, sizeof line,
+                "; difference %.4f, 95 %% interval %.4f to %.4f (n = 4, sd = %.4f, t = 3.1824)\n",
+                mean, low, high, sd);
+  EXPECT_NE(summary.find(line), std::string::npos) << summary;
 }
 
 // A point's study made apart, as a job array makes it, is taken up by the
