@@ -68,7 +68,6 @@ struct RangeRow {
 TEST(SweepGrid, RangesStepExactlyInDecimal) {
   const RangeRow rows[] = {
       {"mutation-rate=0.1:0.3:0.1", {"0.1", "0.2", "0.3"}},
-      {"mutation-rate=0.1:0.35:0.1", {"0.1", "0.2", "0.3"}},
       {"mutation-rate=0:1:0.25", {"0", "0.25", "0.5", "0.75", "1"}},
       {"population=100:500:200", {"100", "300", "500"}},
       {"population=40:40:1", {"40"}},
@@ -79,10 +78,28 @@ TEST(SweepGrid, RangesStepExactlyInDecimal) {
     ASSERT_TRUE(axis) << row.Text << ": " << error;
     EXPECT_EQ(axis->Values, row.Values) << row.Text;
   }
-  for (const char* bad : {"population=500:100:100", "population=100:500:0", "population=1:2",
-                          "population=1:2:3:4", "population=1:100000:1", "population=a:2:1"}) {
+}
+
+// Each refusal of a range says what is wrong with it; an end that whole
+// steps miss lists the values the range would take instead.
+TEST(SweepGrid, RangesRefusedNameTheirFault) {
+  const AxisRow rows[] = {
+      {"an end whole steps miss", "mutation-rate=0.1:0.35:0.1",
+       "--sweep mutation-rate=0.1:0.35:0.1: whole steps of 0.1 from 0.1 never reach 0.35; the "
+       "range would take 0.1,0.2,0.3: end it at 0.3 or give the values"},
+      {"a whole-number end missed", "population=100:450:200",
+       "never reach 450; the range would take 100,300: end it at 300"},
+      {"FROM above TO", "population=500:100:100", "FROM 500 is above TO 100"},
+      {"a step of 0", "population=100:500:0", "STEP 0 must be above 0"},
+      {"two numbers", "population=1:2", "a range is FROM:TO:STEP, three numbers"},
+      {"four numbers", "population=1:2:3:4", "a range is FROM:TO:STEP, three numbers"},
+      {"too many values", "population=1:100000:1", "it takes more than 1000 values"},
+      {"no number", "population=a:2:1", "FROM 'a' is no decimal"},
+  };
+  for (const AxisRow& row : rows) {
     std::string error;
-    EXPECT_FALSE(ParseSweepAxis(bad, error)) << bad;
+    EXPECT_FALSE(ParseSweepAxis(row.Text, error)) << row.Shows;
+    EXPECT_NE(error.find(row.ErrorHas), std::string::npos) << row.Shows << ": " << error;
   }
 }
 
