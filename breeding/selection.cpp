@@ -6,11 +6,7 @@
 #include <bit>
 
 namespace mux11 {
-namespace {
 
-// A spin belongs to the first individual whose bound reaches it (the bounds
-// never decrease). A binary search without branches, for a wheel larger
-// than its slot table.
 int OwnerOfSpin(std::span<const int> wheel, int spin) noexcept {
   const int population = static_cast<int>(wheel.size());
   int below = 0;  // how many bounds are known to be below the spin
@@ -21,8 +17,6 @@ int OwnerOfSpin(std::span<const int> wheel, int spin) noexcept {
   }
   return below < population ? below : population - 1;
 }
-
-}  // namespace
 
 void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics& statistics,
                         int wheelSlots, std::span<int> wheel) noexcept {

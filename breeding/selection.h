@@ -14,6 +14,11 @@ namespace mux11 {
 void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics& statistics,
                         int wheelSlots, std::span<int> wheel) noexcept;
 
+// The individual a spin of 1 to the last bound belongs to: the first whose
+// bound reaches it (the bounds never decrease). A binary search without
+// branches, for a wheel larger than its slot table.
+[[nodiscard]] int OwnerOfSpin(std::span<const int> wheel, int spin) noexcept;
+
 // Replaces the population by as many parents drawn in proportion to
 // fitness, in spin order. Needs a positive average.
 template <class S>

@@ -100,6 +100,9 @@ std::string FigureScript(const StudyTotals& totals, const Dimensions& size,
 
 namespace {
 
+// What gnuplot writes on its standard error, in the folder it draws in.
+constexpr const char* GNUPLOT_LOG = "gnuplot.log";
+
 // Exit statuses of the child before gnuplot runs.
 constexpr int CHILD_NO_FOLDER = 126;
 constexpr int CHILD_NO_GNUPLOT = 127;
@@ -136,6 +139,9 @@ bool RunGnuplot(const std::filesystem::path& folder, const std::string& script,
     if (chdir(folderName.c_str()) != 0) _exit(CHILD_NO_FOLDER);
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) dup2(nothing, STDIN_FILENO);
+    // gnuplot's warnings are the figure's affair, not the console's.
+    const int log = open(GNUPLOT_LOG, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (log >= 0) dup2(log, STDERR_FILENO);
     execlp("gnuplot", "gnuplot", "-d", script.c_str(), static_cast<char*>(nullptr));
     _exit(CHILD_NO_GNUPLOT);
   }
@@ -146,12 +152,18 @@ bool RunGnuplot(const std::filesystem::path& folder, const std::string& script,
       return false;
     }
   }
+  // The log is kept only when gnuplot had something to say.
+  const std::filesystem::path log = folder / GNUPLOT_LOG;
+  std::error_code code;
+  const bool said = std::filesystem::file_size(log, code) > 0 && !code;
+  if (!said) std::filesystem::remove(log, code);
   if (WIFEXITED(status) && WEXITSTATUS(status) == CHILD_NO_GNUPLOT) {
     error = "cannot run gnuplot, which draws " + figure + " (Debian package gnuplot-nox)";
     return false;
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     error = "gnuplot failed to draw " + figure;
+    if (said) error += "; what it said is in " + log.string();
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 // sweep.csv, the sweep's summary.txt and its figure's script.
 #include "study/sweep/sweep_files.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "study/totals/fields.h"
@@ -33,6 +35,26 @@ std::string PointWords(const SweepPlan& plan, const PointResult& point) {
 // are; draw modes go at equal steps, named.
 bool NumericAxis(const SweepAxis& axis) {
   return axis.Name != DRAWS_NAME;
+}
+
+// The values of a numeric axis with a twentieth of their span to spare on
+// each side (a single value gets one unit), as gnuplot's "FROM:TO".
+std::string NumericRange(const SweepAxis& axis) {
+  const auto number = [](const std::string& value) {
+    double parsed = 0;
+    std::from_chars(value.data(), value.data() + value.size(), parsed);
+    return parsed;
+  };
+  double least = number(axis.Values.front());
+  double most = least;
+  for (const std::string& value : axis.Values) {
+    least = std::min(least, number(value));
+    most = std::max(most, number(value));
+  }
+  const double margin = most > least ? (most - least) / 20 : 1.0;
+  const double from = least - margin;
+  return (from < 0 ? "-" + ExactDecimal(-from) : ExactDecimal(from)) + ":" +
+         ExactDecimal(most + margin);
 }
 
 }  // namespace
@@ -178,62 +200,88 @@ std::string SweepFigureScript(const SweepPlan& plan, const std::vector<PointResu
       "'\n"
       "set datafile missing '?'\n";
   bool anyEffort = false;
+  std::vector<bool> lineHasGap(lines, false);
+  std::vector<bool> lineHasEffort(lines, false);
   for (std::size_t line = 0; line < lines; ++line) {
-    script += "$line" + std::to_string(line) + " << EOD\n";
+    std::string rates = "$line" + std::to_string(line) + " << EOD\n";
+    // E has its own block: a point without E is a blank line there, which
+    // breaks the line drawn through the others, so a gap shows it.
+    std::string efforts = "$effort" + std::to_string(line) + " << EOD\n";
     for (std::size_t i = 0; i < points.size(); ++i) {
       const PointResult& point = points[i];
       if (plan.Axes.size() > 1 && point.Values[1] != plan.Axes[1].Values[line]) continue;
       // Points are listed first axis slowest, so this point's place along it
       // is its index divided by the points of one value.
       const std::size_t place = i / (points.size() / across.Values.size());
+      const std::string x = numeric ? point.Values[0] : std::to_string(place);
       const Interval wilson = WilsonInterval(point.SuccessfulRuns, point.Runs);
-      script += (numeric ? point.Values[0] : std::to_string(place)) + " " +
-                ExactDecimal(Share(point.SuccessfulRuns, point.Runs)) + " " +
-                ExactDecimal(wilson.Low) + " " + ExactDecimal(wilson.High) + " " +
-                (point.ComputationalEffort ? std::to_string(point.ComputationalEffort->Individuals)
-                                           : std::string("?")) +
-                " " + point.Values[0] + "\n";
+      rates += x + " " + ExactDecimal(Share(point.SuccessfulRuns, point.Runs)) + " " +
+               ExactDecimal(wilson.Low) + " " + ExactDecimal(wilson.High) + " " + point.Values[0] +
+               "\n";
+      if (point.ComputationalEffort) {
+        efforts += x + " " + std::to_string(point.ComputationalEffort->Individuals) + " " +
+                   point.Values[0] + "\n";
+      } else {
+        efforts += "\n";
+      }
+      lineHasEffort[line] = lineHasEffort[line] || point.ComputationalEffort.has_value();
       anyEffort = anyEffort || point.ComputationalEffort.has_value();
+      lineHasGap[line] = lineHasGap[line] || !point.ComputationalEffort.has_value();
     }
-    script += "EOD\n";
+    script += rates + "EOD\n" + efforts + "EOD\n";
   }
   script += "set multiplot layout 2,1 title 'Sweep of " + across.Name + " on seeds " +
             SeedListText(std::vector<SeedRange>{plan.Seeds}) +
             "' font ',13'\n"
-            "set lmargin 12\n"
+            "set lmargin at screen 0.1\n"
+            "set rmargin at screen 0.75\n"
             "set grid\n"
             "set key outside right top\n"
             "set xlabel '" +
             across.Name + "'\n";
+  // Both panels span every value swept, whether or not a point has an E.
   if (numeric) {
-    script += "set offsets graph 0.05, graph 0.05, 0, 0\n";
+    script += "set xrange [" + NumericRange(across) + "]\n";
   } else {
     script += "set xrange [-0.5:" + std::to_string(across.Values.size()) + "-0.5]\n";
   }
-  const auto plotLines = [&](const std::string& columns, const std::string& style) {
+  // A line with no point to draw is named in the key only: gnuplot would
+  // warn of an empty block.
+  const auto plotLines = [&](const std::string& block, const std::string& columns, int labelColumn,
+                             const std::string& style, const std::vector<bool>& drawn) {
     std::string plot = "plot ";
     for (std::size_t line = 0; line < lines; ++line) {
       if (line > 0) plot += ", \\\n     ";
       const std::string title =
           plan.Axes.size() > 1 ? plan.Axes[1].Name + " " + plan.Axes[1].Values[line] : "";
-      plot += "$line" + std::to_string(line) + " using " + columns + (numeric ? "" : ":xtic(6)") +
-              " with " + style + " linewidth 2 pointtype 7 " +
-              (title.empty() ? "notitle" : "title '" + title + "'");
+      if (!drawn[line]) {
+        plot += "keyentry title '" + title + ": no E'";
+        continue;
+      }
+      plot += block + std::to_string(line) + " using " + columns +
+              (numeric ? "" : ":xtic(" + std::to_string(labelColumn) + ")") + " with " + style +
+              " linewidth 2 pointtype 7 " + (title.empty() ? "notitle" : "title '" + title + "'");
     }
-    return plot + "\n";
+    return plot;
   };
   script +=
       "set title 'Success rate, with its 95 % Wilson interval'\n"
       "set ylabel 'success rate'\n"
       "set yrange [0:1]\n";
-  script += plotLines("1:2:3:4", "yerrorlines");
+  script += plotLines("$line", "1:2:3:4", 5, "yerrorlines", std::vector<bool>(lines, true)) + "\n";
   script +=
       "set title 'Computational effort E: individuals to process for 99 % certainty'\n"
       "set ylabel 'E (log scale)'\n"
       "set autoscale y\n";
   if (anyEffort) {
     script += "set logscale y\n";
-    script += plotLines("1:5", "linespoints");
+    script += plotLines("$effort", "1:2", 3, "linespoints", lineHasEffort);
+    bool anyGap = false;
+    for (std::size_t line = 0; line < lines; ++line) {
+      anyGap = anyGap || (lineHasEffort[line] && lineHasGap[line]);
+    }
+    if (anyGap) script += ", \\\n     keyentry title 'a gap: no E at that point'";
+    script += "\n";
   } else {
     // A log axis with no point on it would stop gnuplot.
     script +=

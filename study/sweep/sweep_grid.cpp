@@ -78,25 +78,57 @@ constexpr std::int64_t MAX_RANGE_VALUES = 1000;
  * "FROM:TO:STEP" as the values FROM, FROM + STEP, ... up to TO. All three
  * are scaled to integers by the most decimal places among them, so that
  * 0.1:0.3:0.1 gives exactly 0.1, 0.2 and 0.3, as a binary fraction would not.
+ * A TO that whole steps miss is refused, not rounded: the user meant a value
+ * the range would never take. Empty, with `problem` saying why, otherwise.
  */
-std::optional<std::vector<std::string>> RangeValues(std::string_view text) {
+std::optional<std::vector<std::string>> RangeValues(std::string_view text, std::string& problem) {
   const auto first = text.find(':');
   const auto second = text.find(':', first + 1);
   if (second == std::string_view::npos || text.find(':', second + 1) != std::string_view::npos) {
+    problem = "a range is FROM:TO:STEP, three numbers";
     return std::nullopt;
   }
-  const auto from = ParseScaled(text.substr(0, first));
-  const auto to = ParseScaled(text.substr(first + 1, second - first - 1));
-  const auto step = ParseScaled(text.substr(second + 1));
-  if (!from || !to || !step) return std::nullopt;
-  const int digits = std::max({from->Digits, to->Digits, step->Digits});
-  const std::int64_t low = Scaled(*from, digits);
-  const std::int64_t high = Scaled(*to, digits);
-  const std::int64_t stride = Scaled(*step, digits);
-  if (stride <= 0 || high < low || (high - low) / stride >= MAX_RANGE_VALUES) return std::nullopt;
+  const std::string_view parts[] = {
+      text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
+  const char* names[] = {"FROM", "TO", "STEP"};
+  ScaledDecimal scaled[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    const auto value = ParseScaled(parts[k]);
+    if (!value) {
+      problem = std::string(names[k]) + " '" + std::string(parts[k]) +
+                "' is no decimal: up to 10 digits, optionally a point and up to 6";
+      return std::nullopt;
+    }
+    scaled[k] = *value;
+  }
+  const int digits = std::max({scaled[0].Digits, scaled[1].Digits, scaled[2].Digits});
+  const std::int64_t low = Scaled(scaled[0], digits);
+  const std::int64_t high = Scaled(scaled[1], digits);
+  const std::int64_t stride = Scaled(scaled[2], digits);
+  if (stride <= 0) {
+    problem = "STEP " + std::string(parts[2]) + " must be above 0";
+    return std::nullopt;
+  }
+  if (high < low) {
+    problem = "FROM " + std::string(parts[0]) + " is above TO " + std::string(parts[1]);
+    return std::nullopt;
+  }
+  if ((high - low) / stride >= MAX_RANGE_VALUES) {
+    problem = "it takes more than " + std::to_string(MAX_RANGE_VALUES) + " values";
+    return std::nullopt;
+  }
   std::vector<std::string> values;
   for (std::int64_t units = low; units <= high; units += stride) {
     values.push_back(ScaledText(units, digits));
+  }
+  if ((high - low) % stride != 0) {
+    problem = "whole steps of " + std::string(parts[2]) + " from " + std::string(parts[0]) +
+              " never reach " + std::string(parts[1]) + "; the range would take ";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      problem += (k > 0 ? "," : "") + CanonicalValue(values[k]);
+    }
+    problem += ": end it at " + CanonicalValue(values.back()) + " or give the values";
+    return std::nullopt;
   }
   return values;
 }
@@ -123,12 +155,10 @@ std::optional<SweepAxis> ParseSweepAxis(std::string_view text, std::string& erro
   }
   std::vector<std::string> texts;
   if (values.find(':') != std::string_view::npos) {
-    auto range = RangeValues(values);
+    std::string problem;
+    auto range = RangeValues(values, problem);
     if (!range) {
-      error = "--sweep " + std::string(text) +
-              ": a range is FROM:TO:STEP, decimals with FROM not above TO, a positive STEP and "
-              "at most " +
-              std::to_string(MAX_RANGE_VALUES) + " values";
+      error = "--sweep " + std::string(text) + ": " + problem;
       return std::nullopt;
     }
     texts = std::move(*range);

@@ -443,6 +443,13 @@ std::vector<ReferenceFixture> Fixtures() {
          s.AddressBits = 2;
          s.WheelSlots = 100000;
        })},
+      // --population 40 --address-bits 2 --wheel-slots 2000000: spins searched
+      // on a wheel beyond the slot table
+      {"reference_huge_wheel.txt", 7, With([](Settings& s) {
+         s.Population = 40;
+         s.AddressBits = 2;
+         s.WheelSlots = 2000000;
+       })},
       // --population 1500
       {"reference_large_population.txt", 7, With([](Settings& s) { s.Population = 1500; })},
       // --population 30 --address-bits 2 --levels 3 --cases-per-address 32 --one-point-rate 0.25

@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,6 @@ struct RangeRow {
 TEST(SweepGrid, RangesStepExactlyInDecimal) {
   const RangeRow rows[] = {
       {"mutation-rate=0.1:0.3:0.1", {"0.1", "0.2", "0.3"}},
-      {"mutation-rate=0.1:0.35:0.1", {"0.1", "0.2", "0.3"}},
       {"mutation-rate=0:1:0.25", {"0", "0.25", "0.5", "0.75", "1"}},
       {"population=100:500:200", {"100", "300", "500"}},
       {"population=40:40:1", {"40"}},
@@ -77,10 +78,28 @@ TEST(SweepGrid, RangesStepExactlyInDecimal) {
     ASSERT_TRUE(axis) << row.Text << ": " << error;
     EXPECT_EQ(axis->Values, row.Values) << row.Text;
   }
-  for (const char* bad : {"population=500:100:100", "population=100:500:0", "population=1:2",
-                          "population=1:2:3:4", "population=1:100000:1", "population=a:2:1"}) {
+}
+
+// Each refusal of a range says what is wrong with it; an end that whole
+// steps miss lists the values the range would take instead.
+TEST(SweepGrid, RangesRefusedNameTheirFault) {
+  const AxisRow rows[] = {
+      {"an end whole steps miss", "mutation-rate=0.1:0.35:0.1",
+       "--sweep mutation-rate=0.1:0.35:0.1: whole steps of 0.1 from 0.1 never reach 0.35; the "
+       "range would take 0.1,0.2,0.3: end it at 0.3 or give the values"},
+      {"a whole-number end missed", "population=100:450:200",
+       "never reach 450; the range would take 100,300: end it at 300"},
+      {"FROM above TO", "population=500:100:100", "FROM 500 is above TO 100"},
+      {"a step of 0", "population=100:500:0", "STEP 0 must be above 0"},
+      {"two numbers", "population=1:2", "a range is FROM:TO:STEP, three numbers"},
+      {"four numbers", "population=1:2:3:4", "a range is FROM:TO:STEP, three numbers"},
+      {"too many values", "population=1:100000:1", "it takes more than 1000 values"},
+      {"no number", "population=a:2:1", "FROM 'a' is no decimal"},
+  };
+  for (const AxisRow& row : rows) {
     std::string error;
-    EXPECT_FALSE(ParseSweepAxis(bad, error)) << bad;
+    EXPECT_FALSE(ParseSweepAxis(row.Text, error)) << row.Shows;
+    EXPECT_NE(error.find(row.ErrorHas), std::string::npos) << row.Shows << ": " << error;
   }
 }
 
@@ -252,6 +271,63 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
   EXPECT_NE(summary.find("best success rate: mutation-rate "), std::string::npos) << summary;
   EXPECT_NE(summary.find("mutation-rate-1: success rate "), std::string::npos) << summary;
   EXPECT_NE(summary.find("t(0.975, n - 1)"), std::string::npos) << summary;
+}
+
+// Each seed's success rate, from a point's executions.csv.
+std::vector<double> SuccessRates(const std::filesystem::path& point) {
+  std::vector<double> rates;
+  const auto lines = test::SplitLines(test::ReadFileBytes(point / "executions.csv"));
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    rates.push_back(std::stod(std::string(SplitFields(lines[k]).at(1))));
+  }
+  return rates;
+}
+
+// The differences from the first point, worked out from the two points'
+// own rows: this point's rate minus the first point's, seed by seed, their
+// mean, and mean +- t(0.975, 3) x sd / sqrt(4) with t from a printed table.
+TEST(SweepProgram, DifferencesFromTheFirstPointAreThoseOfTheRowsSeedBySeed) {
+  test::TempDir folder;
+  const auto sweep = folder.Path() / "sweep";
+  const auto made = test::RunStudy({"--seeds", "1-4", "--runs", "20", "--generations", "30",
+                                    "--population", "40", "--address-bits", "2", "--sweep",
+                                    "mutation-rate=0.5,1", "--out", sweep.string()});
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  const std::vector<double> first = SuccessRates(sweep / "mutation-rate-0.5");
+  const std::vector<double> second = SuccessRates(sweep / "mutation-rate-1");
+  ASSERT_EQ(first.size(), 4u);
+  ASSERT_EQ(second.size(), 4u);
+  double mean = 0;
+  for (std::size_t k = 0; k < 4; ++k) mean += (second[k] - first[k]) / 4;
+  double squares = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    squares += (second[k] - first[k] - mean) * (second[k] - first[k] - mean);
+  }
+  const double sd = std::sqrt(squares / 3);
+  constexpr double T_975_3 = 3.182446;
+  const double low = mean - T_975_3 * sd / 2;
+  const double high = mean + T_975_3 * sd / 2;
+  ASSERT_GT(sd, 0.0) << "the seeds must differ for the interval to show its width";
+
+  const std::string csv = test::ReadFileBytes(sweep / "sweep.csv");
+  const auto firstRow = CsvRow(csv, "mutation-rate-0.5");
+  const auto row = CsvRow(csv, "mutation-rate-1");
+  ASSERT_EQ(firstRow.size(), 13u) << csv;
+  ASSERT_EQ(row.size(), 13u) << csv;
+  EXPECT_EQ(firstRow[10] + firstRow[11] + firstRow[12], "") << "the first point has no difference";
+  EXPECT_NEAR(std::stod(row[10]), mean, 1e-12) << csv;
+  EXPECT_NEAR(std::stod(row[11]), low, 1e-9) << csv;
+  EXPECT_NEAR(std::stod(row[12]), high, 1e-9) << csv;
+
+  char line[200];
+  std::snprintf(line, sizeof line, "mutation-rate-1: success rate %.4f (",
+                std::accumulate(second.begin(), second.end(), 0.0) / 4);
+  const std::string summary = test::ReadFileBytes(sweep / "summary.txt");
+  EXPECT_NE(summary.find(line), std::string::npos) << summary;
+  std::snprintf(line, sizeof line,
+                "; difference %.4f, 95 %% interval %.4f to %.4f (n = 4, sd = %.4f, t = 3.1824)\n",
+                mean, low, high, sd);
+  EXPECT_NE(summary.find(line), std::string::npos) << summary;
 }
 
 // A point's study made apart, as a job array makes it, is taken up by the

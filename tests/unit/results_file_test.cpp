@@ -390,5 +390,34 @@ TEST_F(ResultsFileTest, FirstSolutionOfTheSixInputProblem) {
   EXPECT_EQ(lines[2 + size.Cases - 1].substr(0, 2), "11");
 }
 
+// A tree with more levels than address bits draws every level it has: the
+// 3-input problem on two levels is one IF over three, nine genes.
+TEST_F(ResultsFileTest, FirstSolutionWithASpareLevel) {
+  using Spare = Shape<1, 2>;
+  Settings settings;
+  settings.AddressBits = 1;
+  settings.Levels = 2;
+  settings.CasesPerAddress = 2;
+  const Dimensions size = DimensionsOf(settings);
+  Generator random = SeededGenerator(5, DrawKernelFor(InstructionSet::Baseline));
+  FitnessCases<Spare> cases;
+  std::vector<int> drawn(static_cast<std::size_t>(size.Cases * Spare::DATA_INPUTS));
+  DrawFitnessCases<Spare>(random, size.CasesPerBlock, drawn, cases);
+  const CasesView view = ViewOf(cases, size.CasesPerBlock);
+  // a, 1, 2, then six genes the tree never reaches.
+  const std::vector<std::uint8_t> solution = {1, 2, 3, 1, 1, 1, 2, 2, 2};
+  EXPECT_TRUE(WriteFirstSolution(file, view, solution, size));
+
+  std::string expected = "Fitness cases: \na12 \n";
+  for (int c = 0; c < 4; ++c) {
+    for (int t = 0; t < 3; ++t) expected += static_cast<char>('0' + CaseValue(view, c, t));
+    expected += "\n";
+  }
+  expected +=
+      "\n\n\nYour solution with maximum fitness 40:\n\nExpression Tree: \nI\nIII\n"
+      "a12aaa111\n\n\n\n";
+  EXPECT_EQ(Contents(), expected);
+}
+
 }  // namespace
 }  // namespace mux11

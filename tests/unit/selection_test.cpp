@@ -341,6 +341,44 @@ void ExpectSelectionFor(const Dimensions& size, std::uint32_t seed) {
   }
 }
 
+// A wheel beyond the slot table is searched: every spin on a bound, one
+// past it and one before it, on a wheel of more than 2^20 slots whose first
+// and middle individuals have none.
+TEST(RouletteTest, SearchOfAWheelBeyondTheSlotTable) {
+  constexpr int BIG = LARGEST_SLOT_TABLE + 1000;
+  //                          owner: 0  1  2       3       4       5            6
+  const std::vector<int> wheel = {0, 0, 700000, 700000, 700001, LARGEST_SLOT_TABLE, BIG};
+  struct Row {
+    int Spin;
+    int Owner;
+  };
+  const Row rows[] = {
+      {1, 2},
+      {699999, 2},
+      {700000, 2},
+      {700001, 4},
+      {700002, 5},
+      {LARGEST_SLOT_TABLE - 1, 5},
+      {LARGEST_SLOT_TABLE, 5},
+      {LARGEST_SLOT_TABLE + 1, 6},
+      {BIG, 6},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(OwnerOfSpin(wheel, row.Spin), row.Owner) << "spin " << row.Spin;
+  }
+  // Every population size up to 40, each individual with slots of its own,
+  // each spun on its first and its last slot.
+  for (int population = 1; population <= 40; ++population) {
+    std::vector<int> bounds(static_cast<std::size_t>(population));
+    for (int r = 0; r < population; ++r) bounds[r] = (r + 1) * (BIG / population);
+    for (int r = 0; r < population; ++r) {
+      const int first = r == 0 ? 1 : bounds[r - 1] + 1;
+      EXPECT_EQ(OwnerOfSpin(bounds, first), r) << population << " individuals, first slot";
+      EXPECT_EQ(OwnerOfSpin(bounds, bounds[r]), r) << population << " individuals, last slot";
+    }
+  }
+}
+
 TEST(RouletteTest, OtherPopulationsAndWheels) {
   Settings small;
   small.Population = 40;
