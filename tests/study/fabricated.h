@@ -11,6 +11,7 @@
 
 #include "core/records.h"
 #include "study/totals/study.h"
+#include "support/default_experiment.h"
 
 namespace mux11::test {
 
