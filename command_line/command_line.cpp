@@ -53,7 +53,7 @@ std::string ExtraProblem(const CLI::App& app) {
   const std::vector<std::string> extras = app.remaining();
   const std::string word = extras.empty() ? std::string() : extras.front();
   if (word.starts_with("-")) {
-    return word + ": no such option of " + app.get_name() + ": --help lists them";
+    return "no such option (--help lists them): " + word;
   }
   return "'" + word + "' follows no option: write each value after its option";
 }

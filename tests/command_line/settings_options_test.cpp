@@ -379,6 +379,46 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedFiles, testing::ValuesIn(FILE_REFUSALS),
                            return RowName(info.param.Shows);
                          });
 
+// What the file's format allows besides "name = value": a byte-order mark
+// at the start, quotes of either kind, comments after a value or after ';'.
+TEST(SettingsFileOption, AcceptsWhatEditorsWrite) {
+  const SettingsFile file(
+      "\xEF\xBB\xBFpopulation = 40\n"
+      "; a comment\n"
+      "  runs='3'  \r\n"
+      "draws = \"uniform\" # the other mode\n");
+  const Invocation invocation = Parse({"--config", file.Path});
+  ASSERT_EQ(invocation.What, Request::Run) << invocation.Text;
+  EXPECT_EQ(invocation.Settings.Population, 40);
+  EXPECT_EQ(invocation.Settings.Runs, 3);
+  EXPECT_EQ(invocation.Settings.Draws, DrawMode::Uniform);
+}
+
+// A duplicate is refused even when an option gives the setting as well.
+TEST(SettingsFileOption, ADuplicateIsRefusedBesideTheOption) {
+  const SettingsFile file("runs = 3\n\nruns = 3\n");
+  EXPECT_EQ(Parse({"--config", file.Path, "--runs", "4"}).Text,
+            "mux11: --config " + file.Path +
+                ", line 3: runs is given twice, first on line 1: give it once\n");
+}
+
+// Refusals the parser would word in its own terms, in the program's.
+TEST(SettingsOptions, RefusalsOfTheCommandLineInTheProgramsWords) {
+  const std::pair<std::vector<std::string>, const char*> rows[] = {
+      {{"--bogus"}, "mux11: no such option (--help lists them): --bogus\n"},
+      {{"--seed", "1", "2"}, "mux11: '2' follows no option: write each value after its option\n"},
+      {{"--seed", "1", "--seed", "2"},
+       "mux11: --seed: given more than once ('1', '2'): give it once\n"},
+      {{"--config"}, "mux11: --config: no value given: write --config FILE\n"},
+  };
+  for (const auto& [arguments, text] : rows) {
+    std::vector<std::string> given = arguments;
+    const Invocation invocation = Parse(given);
+    EXPECT_EQ(invocation.What, Request::UsageError);
+    EXPECT_EQ(invocation.Text, text);
+  }
+}
+
 TEST(SettingsFileOption, AMissingFileIsAUsageError) {
   const test::TempDir folder;
   const std::string path = folder.File("none.toml");
