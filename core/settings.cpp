@@ -1,12 +1,14 @@
-// Settings read and written as text (rates, draw modes, the settings that
-// changed, settings files), and the experiment's dimensions derived from them.
+// Settings read and written as text (numbers, rates, draw modes, the settings
+// that changed, settings files), each by a loop over the table of settings,
+// and the experiment's dimensions derived from them.
 #include "core/settings.h"
+
+#include "core/settings_table.h"
 
 namespace mux11 {
 namespace {
 
 constexpr int MAX_INTEGER_DIGITS = 4;
-constexpr int MAX_FRACTION_DIGITS = 6;
 
 std::int64_t PowerOfTen(int digits) noexcept {
   std::int64_t power = 1;
@@ -40,41 +42,50 @@ bool SameValue(Rate a, Rate b) noexcept {
   return a.Units * PowerOfTen(b.Digits) == b.Units * PowerOfTen(a.Digits);
 }
 
-// What an unset follower stands for; 64 bits, as the settings may be any.
-std::int64_t LevelsFollowed(const Settings& settings) noexcept {
-  return settings.AddressBits;
-}
-std::int64_t WheelSlotsFollowed(const Settings& settings) noexcept {
-  return 10 * static_cast<std::int64_t>(settings.Population);
+// Whether the row's value differs from the one its default gives. A
+// follower differs only when it leaves what it follows.
+bool Changed(const SettingRow& row, const Settings& settings) {
+  const Settings defaults;
+  switch (row.Kind) {
+    case SettingKind::Whole:
+      if (row.Follower != nullptr) {
+        const std::optional<int>& value = settings.*row.Follower;
+        return value && *value != row.Followed(settings);
+      }
+      return settings.*row.Whole != defaults.*row.Whole;
+    case SettingKind::Rate:
+      return !SameValue(settings.*row.RateField, defaults.*row.RateField);
+    case SettingKind::Choice:
+      break;
+  }
+  return settings.*row.ChoiceField != defaults.*row.ChoiceField;
 }
 
-void AddIfChanged(std::vector<SettingText>& changed, std::string_view name, int value,
-                  int defaultValue) {
-  if (value != defaultValue) changed.push_back({name, std::to_string(value)});
-}
-
-void AddIfChanged(std::vector<SettingText>& changed, std::string_view name, Rate value,
-                  Rate defaultValue) {
-  if (!SameValue(value, defaultValue)) changed.push_back({name, RateText(value)});
+Rate WithoutTrailingZeros(Rate rate) noexcept {
+  while (rate.Digits > 0 && rate.Units % 10 == 0) {
+    rate.Units /= 10;
+    --rate.Digits;
+  }
+  return rate;
 }
 
 void AddLine(std::string& text, std::string_view name, std::string_view value) {
   text.append(name).append(" = ").append(value).append("\n");
 }
 
-// A follower that is unset: its present value, commented out, so that
-// reading the file leaves it following.
-void AddFollowerLine(std::string& text, std::string_view name, const std::optional<int>& value,
-                     std::int64_t followed, std::string_view follows) {
-  if (value) {
-    AddLine(text, name, std::to_string(*value));
-    return;
-  }
-  text.append("# ");
-  AddLine(text, name, std::to_string(followed) + "  (unset: " + std::string(follows) + ")");
-}
-
 }  // namespace
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t most) noexcept {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + (digit - '0');
+    // Checked at every digit, so that no number of digits overflows.
+    if (value > most) return std::nullopt;
+  }
+  return value;
+}
 
 std::optional<Rate> ParseRate(std::string_view text) noexcept {
   Rate rate;
@@ -115,92 +126,16 @@ std::optional<DrawMode> ParseDrawMode(std::string_view text) noexcept {
 }
 
 std::vector<SettingText> ChangedSettings(const Settings& settings) {
-  const Settings defaults;
   std::vector<SettingText> changed;
-  AddIfChanged(changed, RUNS_NAME, settings.Runs, defaults.Runs);
-  AddIfChanged(changed, GENERATIONS_NAME, settings.Generations, defaults.Generations);
-  AddIfChanged(changed, POPULATION_NAME, settings.Population, defaults.Population);
-  AddIfChanged(changed, ADDRESS_BITS_NAME, settings.AddressBits, defaults.AddressBits);
-  if (settings.Levels && *settings.Levels != LevelsFollowed(settings)) {
-    changed.push_back({LEVELS_NAME, std::to_string(*settings.Levels)});
-  }
-  AddIfChanged(changed, CASES_PER_ADDRESS_NAME, settings.CasesPerAddress, defaults.CasesPerAddress);
-  if (settings.WheelSlots && *settings.WheelSlots != WheelSlotsFollowed(settings)) {
-    changed.push_back({WHEEL_SLOTS_NAME, std::to_string(*settings.WheelSlots)});
-  }
-  AddIfChanged(changed, MUTATION_RATE_NAME, settings.MutationRate, defaults.MutationRate);
-  AddIfChanged(changed, TRANSPOSITION_RATE_NAME, settings.TranspositionRate,
-               defaults.TranspositionRate);
-  AddIfChanged(changed, ONE_POINT_RATE_NAME, settings.OnePointRate, defaults.OnePointRate);
-  AddIfChanged(changed, GENE_RECOMBINATION_RATE_NAME, settings.GeneRecombinationRate,
-               defaults.GeneRecombinationRate);
-  if (settings.Draws != defaults.Draws) {
-    changed.push_back({DRAWS_NAME, std::string(DrawModeText(settings.Draws))});
+  for (const SettingRow& row : SettingRows()) {
+    if (Changed(row, settings)) changed.push_back({row.Name, *SettingValueText(row, settings)});
   }
   return changed;
 }
 
-namespace {
-
-std::optional<int> DecimalNumber(std::string_view text) noexcept {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int number = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    number = number * 10 + (digit - '0');
-  }
-  return number;
-}
-
-Rate WithoutTrailingZeros(Rate rate) noexcept {
-  while (rate.Digits > 0 && rate.Units % 10 == 0) {
-    rate.Units /= 10;
-    --rate.Digits;
-  }
-  return rate;
-}
-
-}  // namespace
-
 bool ApplySetting(Settings& settings, std::string_view name, std::string_view value) {
-  const struct {
-    std::string_view Name;
-    int* Target;
-  } wholes[] = {{RUNS_NAME, &settings.Runs},
-                {GENERATIONS_NAME, &settings.Generations},
-                {POPULATION_NAME, &settings.Population},
-                {ADDRESS_BITS_NAME, &settings.AddressBits},
-                {CASES_PER_ADDRESS_NAME, &settings.CasesPerAddress}};
-  for (const auto& whole : wholes) {
-    if (name != whole.Name) continue;
-    const auto number = DecimalNumber(value);
-    if (number) *whole.Target = *number;
-    return number.has_value();
-  }
-  if (name == LEVELS_NAME || name == WHEEL_SLOTS_NAME) {
-    const auto number = DecimalNumber(value);
-    if (number) (name == LEVELS_NAME ? settings.Levels : settings.WheelSlots) = *number;
-    return number.has_value();
-  }
-  const struct {
-    std::string_view Name;
-    Rate* Target;
-  } rates[] = {{MUTATION_RATE_NAME, &settings.MutationRate},
-               {TRANSPOSITION_RATE_NAME, &settings.TranspositionRate},
-               {ONE_POINT_RATE_NAME, &settings.OnePointRate},
-               {GENE_RECOMBINATION_RATE_NAME, &settings.GeneRecombinationRate}};
-  for (const auto& rate : rates) {
-    if (name != rate.Name) continue;
-    const auto parsed = ParseRate(value);
-    if (parsed) *rate.Target = *parsed;
-    return parsed.has_value();
-  }
-  if (name == DRAWS_NAME) {
-    const auto mode = ParseDrawMode(value);
-    if (mode) settings.Draws = *mode;
-    return mode.has_value();
-  }
-  return false;
+  const SettingRow* row = FindSetting(name);
+  return row != nullptr && ApplySettingText(*row, settings, value);
 }
 
 Settings NormalizedSettings(const Settings& settings) {
@@ -208,9 +143,10 @@ Settings NormalizedSettings(const Settings& settings) {
   for (const SettingText& changed : ChangedSettings(settings)) {
     static_cast<void>(ApplySetting(normalized, changed.Name, changed.Value));
   }
-  for (Rate* rate : {&normalized.MutationRate, &normalized.TranspositionRate,
-                     &normalized.OnePointRate, &normalized.GeneRecombinationRate}) {
-    *rate = WithoutTrailingZeros(*rate);
+  for (const SettingRow& row : SettingRows()) {
+    if (row.Kind == SettingKind::Rate) {
+      normalized.*row.RateField = WithoutTrailingZeros(normalized.*row.RateField);
+    }
   }
   return normalized;
 }
@@ -219,22 +155,22 @@ std::string SettingsFileText(const Settings& settings) {
   std::string text =
       "# Settings of the multiplexer experiment; --config FILE reads them, and options "
       "given beside it win.\n";
-  AddLine(text, RUNS_NAME, std::to_string(settings.Runs));
-  AddLine(text, GENERATIONS_NAME, std::to_string(settings.Generations));
-  AddLine(text, POPULATION_NAME, std::to_string(settings.Population));
-  AddLine(text, ADDRESS_BITS_NAME, std::to_string(settings.AddressBits));
-  AddFollowerLine(text, LEVELS_NAME, settings.Levels, LevelsFollowed(settings), "the address bits");
-  AddLine(text, CASES_PER_ADDRESS_NAME, std::to_string(settings.CasesPerAddress));
-  AddFollowerLine(text, WHEEL_SLOTS_NAME, settings.WheelSlots, WheelSlotsFollowed(settings),
-                  "10 x the population");
-  AddLine(text, MUTATION_RATE_NAME, RateText(settings.MutationRate));
-  AddLine(text, TRANSPOSITION_RATE_NAME, RateText(settings.TranspositionRate));
-  AddLine(text, ONE_POINT_RATE_NAME, RateText(settings.OnePointRate));
-  AddLine(text, GENE_RECOMBINATION_RATE_NAME, RateText(settings.GeneRecombinationRate));
-  // Quoted, as a text value of TOML is.
-  std::string draws(1, '"');
-  draws.append(DrawModeText(settings.Draws)).push_back('"');
-  AddLine(text, DRAWS_NAME, draws);
+  for (const SettingRow& row : SettingRows()) {
+    const auto value = SettingValueText(row, settings);
+    if (!value) {
+      // An unset follower: its present value, commented out, so that
+      // reading the file leaves it following.
+      text.append("# ");
+      AddLine(
+          text, row.Name,
+          std::to_string(row.Followed(settings)) + "  (unset: " + std::string(row.Follows) + ")");
+    } else if (row.Kind == SettingKind::Choice) {
+      // Quoted, as a text value of TOML is.
+      AddLine(text, row.Name, "\"" + *value + "\"");
+    } else {
+      AddLine(text, row.Name, *value);
+    }
+  }
   return text;
 }
 

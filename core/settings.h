@@ -46,34 +46,14 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// The name of each setting, in the order of the option table: the option is
-// "--" and the name, a settings file's key the name alone.
-inline constexpr std::string_view RUNS_NAME = "runs";
-inline constexpr std::string_view GENERATIONS_NAME = "generations";
-inline constexpr std::string_view POPULATION_NAME = "population";
-inline constexpr std::string_view ADDRESS_BITS_NAME = "address-bits";
-inline constexpr std::string_view LEVELS_NAME = "levels";
-inline constexpr std::string_view CASES_PER_ADDRESS_NAME = "cases-per-address";
-inline constexpr std::string_view WHEEL_SLOTS_NAME = "wheel-slots";
-inline constexpr std::string_view MUTATION_RATE_NAME = "mutation-rate";
-inline constexpr std::string_view TRANSPOSITION_RATE_NAME = "transposition-rate";
-inline constexpr std::string_view ONE_POINT_RATE_NAME = "one-point-rate";
-inline constexpr std::string_view GENE_RECOMBINATION_RATE_NAME = "gene-recombination-rate";
-inline constexpr std::string_view DRAWS_NAME = "draws";
+// Decimal digits only, at most `most`: "010" is ten, and "0x10", "+5",
+// "1e3" or " 5" are no whole number, so that a number means what it says
+// wherever it is given.
+[[nodiscard]] std::optional<std::int64_t> ParseWholeNumber(std::string_view text,
+                                                           std::int64_t most) noexcept;
 
-// The whole numbers a setting allows, both ends included.
-struct WholeLimits {
-  int Least;
-  int Most;
-};
-inline constexpr WholeLimits RUNS_LIMITS{1, 100000};
-inline constexpr WholeLimits GENERATIONS_LIMITS{1, 100000};
-inline constexpr WholeLimits POPULATION_LIMITS{2, 32768};
-inline constexpr WholeLimits ADDRESS_BITS_LIMITS{1, 4};
-inline constexpr WholeLimits LEVELS_LIMITS{1, 5};  // and at least the address bits
-inline constexpr WholeLimits CASES_PER_ADDRESS_LIMITS{1, 32};
-inline constexpr int MAX_WHEEL_SLOTS = 1000000000;  // the least is the population + 1
-inline constexpr int MAX_RATE = 1000;
+// The digits a rate may have after its point.
+inline constexpr int MAX_FRACTION_DIGITS = 6;
 
 // "exact" or "uniform", as the option and a settings file write it.
 [[nodiscard]] std::string_view DrawModeText(DrawMode mode) noexcept;
@@ -87,7 +67,7 @@ struct SettingText {
 };
 
 // The settings whose values differ from what their defaults give, in the
-// order of the option table: what a reader needs besides "the defaults" to
+// order of the table of settings: what a reader needs besides "the defaults" to
 // know the experiment. Levels and wheel slots count as changed only when
 // they are set to another value than the one they follow (the address bits,
 // 10 x the population); a rate only when its value differs (0.10 is 0.1).

@@ -6,9 +6,9 @@
 #include <new>
 #include <ostream>
 
+#include "command_line/exit_status.h"
 #include "driver/console_program.h"
 #include "driver/execution.h"
-#include "driver/exit_status.h"
 
 namespace mux11 {
 namespace {

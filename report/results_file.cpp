@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/settings_table.h"
 #include "core/shape.h"
 #include "genome/alphabet.h"
 
@@ -148,38 +149,18 @@ bool CanOpenForAppending(const std::string& name) noexcept {
 }
 
 std::vector<std::string> FurtherSettingLines(const Settings& settings, const Dimensions& size) {
-  // The header's own numbers show these already.
-  constexpr std::string_view SHOWN[] = {RUNS_NAME, GENERATIONS_NAME, POPULATION_NAME};
-  const struct {
-    std::string_view Name;
-    const char* Label;
-    int Count;  // the count the rate gives; -1 for no rate
-    const char* Counted;
-  } labels[] = {
-      {ADDRESS_BITS_NAME, "Address bits", -1, ""},
-      {LEVELS_NAME, "Levels", -1, ""},
-      {CASES_PER_ADDRESS_NAME, "Cases per address", -1, ""},
-      {WHEEL_SLOTS_NAME, "Wheel slots", -1, ""},
-      {MUTATION_RATE_NAME, "Mutation rate", size.Mutations, "point mutations"},
-      {TRANSPOSITION_RATE_NAME, "Transposition rate", size.Transpositions, "individuals"},
-      {ONE_POINT_RATE_NAME, "One-point recombination rate", size.OnePointParents, "parents"},
-      {GENE_RECOMBINATION_RATE_NAME, "Gene recombination rate", size.GeneRecombinationParents,
-       "parents"},
-      {DRAWS_NAME, "Draws", -1, ""},
-  };
   std::vector<std::string> lines;
   // What differs is what ChangedSettings says differs: a follower only when
-  // it leaves what it follows, a rate by its value.
+  // it leaves what it follows, a rate by its value. A row without a label is
+  // shown by the header's own numbers.
   for (const SettingText& changed : ChangedSettings(settings)) {
-    if (std::find(std::begin(SHOWN), std::end(SHOWN), changed.Name) != std::end(SHOWN)) continue;
-    for (const auto& label : labels) {
-      if (label.Name != changed.Name) continue;
-      std::string line = std::string(label.Label) + ": " + changed.Value;
-      if (label.Count >= 0) {
-        line += " (" + std::to_string(label.Count) + " " + label.Counted + ")";
-      }
-      lines.push_back(std::move(line));
+    const SettingRow* row = FindSetting(changed.Name);
+    if (row == nullptr || row->Label.empty()) continue;
+    std::string line = std::string(row->Label) + ": " + changed.Value;
+    if (row->Count != nullptr) {
+      line += " (" + std::to_string(row->Count(size)) + " " + std::string(row->Counted) + ")";
     }
+    lines.push_back(std::move(line));
   }
   return lines;
 }

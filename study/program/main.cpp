@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "driver/command_line.h"
-#include "driver/exit_status.h"
+#include "command_line/command_line.h"
+#include "command_line/exit_status.h"
 #include "study/folder/figure.h"
 #include "study/folder/merge.h"
 #include "study/folder/study_folder.h"

@@ -4,7 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
-#include "driver/settings_options.h"
+#include "command_line/settings_options.h"
 
 namespace mux11 {
 namespace {
@@ -72,6 +72,24 @@ StudyInvocation UsageError(const std::string& message) {
   return invocation;
 }
 
+// Two options that cannot stand together, and why, as the refusal says it.
+struct Exclusion {
+  const char* First;
+  const char* Second;
+  const char* Why;
+};
+
+constexpr Exclusion EXCLUSIONS[] = {
+    {"--resume", "--seeds", "a study resumes with the seeds recorded in its folder"},
+    {"--resume", "--merge", "give one task"},
+    {"--resume", "--sweep", "a sweep resumes with the points recorded in its folder"},
+    {"--resume", "--out", "a study resumes in its own folder"},
+    {"--merge", "--seeds", "a merge takes the seeds of the studies it merges"},
+    {"--merge", "--jobs", "a merge runs no execution"},
+    {"--merge", "--checkpoint-seconds", "a merge runs no execution"},
+    {"--merge", "--sweep", "give one task"},
+};
+
 }  // namespace
 
 StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
@@ -82,56 +100,58 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
   AddSettingsOptions(app, invocation.Experiment);
   std::string seedsText;
   std::string resumeFolder;
-  auto* seedsOption =
-      app.add_option("--seeds", seedsText,
-                     "Run one execution for every seed from FIRST to LAST, 0 to 4294967295 "
-                     "(or one seed S)")
-          ->type_name("FIRST-LAST")
-          ->check(CLI::Validator(
-              [](const std::string& text) -> std::string {
-                if (ParseSeedRange(text)) return {};
-                return "'" + text +
-                       "' is no seed range: give FIRST-LAST, whole numbers from 0 to "
-                       "4294967295 with FIRST not above LAST";
-              },
-              "", "seed range"));
-  auto* resumeOption = app.add_option("--resume", resumeFolder,
-                                      "Continue the study stopped in DIR: its seeds not done yet")
-                           ->type_name("DIR")
-                           ->excludes(seedsOption);
-  auto* jobsOption = app.add_option("--jobs", invocation.Jobs,
-                                    "Run N executions at a time (default: the number of cores)")
-                         ->type_name("N")
-                         ->check(CLI::Range(1, 4096));
-  auto* checkpointOption =
-      app.add_option("--checkpoint-seconds", invocation.CheckpointSeconds,
-                     "Commit the folder at most S seconds apart while executions finish "
-                     "(default 5; 0: after every execution)")
-          ->type_name("S")
-          ->check(CLI::Range(0, 5));
+  std::string jobsText;
+  std::string checkpointText;
+  app.add_option("--seeds", seedsText,
+                 HelpDescription("Run one execution for every seed from FIRST to LAST, 0 to "
+                                 "4294967295 (or one seed S)"))
+      ->type_name("FIRST-LAST")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            if (ParseSeedRange(text)) return {};
+            return "'" + text +
+                   "' is no seed range: give FIRST-LAST, whole numbers from 0 to "
+                   "4294967295 with FIRST not above LAST";
+          },
+          "", "seed range"));
+  auto* resumeOption =
+      app.add_option("--resume", resumeFolder,
+                     HelpDescription("Continue the study stopped in DIR: its seeds not done yet"))
+          ->type_name("DIR");
+  app.add_option("--jobs", jobsText,
+                 HelpDescription("Run N executions at a time, 1 to 4096 (default: the number of "
+                                 "cores)"))
+      ->type_name("N");
+  app.add_option("--checkpoint-seconds", checkpointText,
+                 HelpDescription("Commit the folder at most S seconds apart while executions "
+                                 "finish, 0 to 5 (default 5; 0: after every execution)"))
+      ->type_name("S");
   auto* mergeOption = app.add_option("--merge", invocation.MergeFolders,
-                                     "Merge the finished studies in these folders")
+                                     HelpDescription("Merge the finished studies in these folders"))
                           ->type_name("DIR")
-                          ->expected(0, -1)
-                          ->excludes(seedsOption)
-                          ->excludes(resumeOption)
-                          ->excludes(jobsOption)
-                          ->excludes(checkpointOption);
+                          ->expected(0, -1);
   std::vector<std::string> sweepTexts;
-  auto* sweepOption = app.add_option("--sweep", sweepTexts,
-                                     "Run a study of --seeds for every point of the grid, each in "
+  auto* sweepOption =
+      app.add_option("--sweep", sweepTexts,
+                     HelpDescription("Run a study of --seeds for every point of the grid, each in "
                                      "DIR/NAME-VALUE; repeat for a grid of several settings; "
-                                     "NAME=FROM:TO:STEP steps in decimal")
-                          ->type_name("NAME=V1,V2,...")
-                          ->excludes(resumeOption)
-                          ->excludes(mergeOption);
+                                     "NAME=FROM:TO:STEP steps in decimal"))
+          ->type_name("NAME=V1,V2,...");
   sweepOption->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   auto* outOption =
-      app.add_option("--out", invocation.Folder, "Write the study into DIR, a new or empty folder")
-          ->type_name("DIR")
-          ->excludes(resumeOption);
+      app.add_option("--out", invocation.Folder,
+                     HelpDescription("Write the study into DIR, a new or empty folder"))
+          ->type_name("DIR");
 
   CommandLineEnd end = ParseWith(app, argc, argv);
+  // Before the settings are checked, as the parse checked them before.
+  for (const Exclusion& exclusion : EXCLUSIONS) {
+    if (end.What == Request::Run && app.get_option(exclusion.First)->count() > 0 &&
+        app.get_option(exclusion.Second)->count() > 0) {
+      return UsageError(std::string(exclusion.First) + " excludes " + exclusion.Second + ": " +
+                        exclusion.Why);
+    }
+  }
   // A sweep's settings are checked point by point: the common settings alone
   // may be no experiment (--sweep address-bits=1,2 --levels 2 never runs
   // three address bits on two levels).
@@ -142,6 +162,17 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
     invocation.What = end.What;
     invocation.Text = end.Text;
     return invocation;
+  }
+  std::string refusal;
+  if (!jobsText.empty()) {
+    const auto jobs = WholeOption("--jobs", jobsText, 1, 4096, refusal);
+    if (!jobs) return UsageError(refusal);
+    invocation.Jobs = static_cast<int>(*jobs);
+  }
+  if (!checkpointText.empty()) {
+    const auto seconds = WholeOption("--checkpoint-seconds", checkpointText, 0, 5, refusal);
+    if (!seconds) return UsageError(refusal);
+    invocation.CheckpointSeconds = static_cast<int>(*seconds);
   }
   const bool settingsGiven = !ChangedSettings(invocation.Experiment).empty();
   if (settingsGiven && (resumeOption->count() > 0 || mergeOption->count() > 0)) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "core/settings.h"
-#include "driver/command_line.h"
 #include "study/sweep/sweep_grid.h"
 #include "study/totals/seed_range.h"
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/settings_table.h"
 #include "study/totals/fields.h"
 #include "study/totals/statistics.h"
 
@@ -31,10 +32,11 @@ std::string PointWords(const SweepPlan& plan, const PointResult& point) {
   return words;
 }
 
-// Every swept setting but draws takes numbers, which go on the axis as they
-// are; draw modes go at equal steps, named.
+// Every swept setting but a choice takes numbers, which go on the axis as
+// they are; draw modes go at equal steps, named.
 bool NumericAxis(const SweepAxis& axis) {
-  return axis.Name != DRAWS_NAME;
+  const SettingRow* row = FindSetting(axis.Name);
+  return row == nullptr || row->Kind != SettingKind::Choice;
 }
 
 // The values of a numeric axis with a twentieth of their span to spare on

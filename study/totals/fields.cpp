@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/settings.h"
+
 namespace mux11 {
 
 void AppendNumber(std::string& text, std::int64_t value) {
@@ -22,10 +24,11 @@ std::string ExactDecimal(double value) {
 }
 
 bool ParseWhole(std::string_view field, std::int64_t largest, std::int64_t& value) noexcept {
-  if (field.empty() || (field.size() > 1 && field[0] == '0')) return false;
-  const char* end = field.data() + field.size();
-  const auto [stop, error] = std::from_chars(field.data(), end, value, 10);
-  return error == std::errc{} && stop == end && value >= 0 && value <= largest;
+  // Only the one form written: no leading zero.
+  if (field.size() > 1 && field[0] == '0') return false;
+  const auto number = ParseWholeNumber(field, largest);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 bool ParseDecimal(std::string_view field, double& value) noexcept {

@@ -2,7 +2,7 @@
 // one ascending, never adjacent form.
 #include "study/totals/seed_range.h"
 
-#include "driver/command_line.h"
+#include "command_line/command_line.h"
 #include "study/totals/fields.h"
 
 namespace mux11 {

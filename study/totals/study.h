@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "breeding/record.h"
-#include "core/constants.h"
 #include "core/records.h"
 #include "study/totals/seed_range.h"
 

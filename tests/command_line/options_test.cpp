@@ -1,12 +1,14 @@
 // The option parsing and the environment setting, in process: every command
 // line a user may type, and what the program makes of it.
+#include "driver/program/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "driver/command_line.h"
-#include "driver/exit_status.h"
+#include "command_line/command_line.h"
+#include "command_line/exit_status.h"
 #include "driver/experiment.h"
 #include "support/files.h"
 #include "support/memory_console.h"

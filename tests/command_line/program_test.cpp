@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.h"
+#include "command_line/command_line.h"
+#include "driver/program/options.h"
 #include "support/files.h"
 #include "support/run_program.h"
 #include "support/texts.h"

@@ -1,17 +1,20 @@
 // The settings on a command line and in a settings file, in process: what
 // each option and key gives, what is refused and with which line, options
 // over the file, and a settings file's text read back to the same record.
-#include "driver/settings_options.h"
+#include "command_line/settings_options.h"
 
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "core/settings.h"
-#include "driver/command_line.h"
+#include "core/settings_table.h"
+#include "driver/program/options.h"
 #include "support/files.h"
 
 namespace mux11 {
@@ -144,8 +147,8 @@ const RefusedRow REFUSED_ROWS[] = {
     {"population with a blank",
      {"--population", " 40"},
      "--population: ' 40' is no whole number up to 32768" + DIGITS_ONLY},
-    {"empty runs", {"--runs="}, "--runs: 1 required N missing"},
-    {"levels without a value", {"--levels"}, "--levels: 1 required L missing"},
+    {"empty runs", {"--runs="}, "--runs: no value given: write --runs N"},
+    {"levels without a value", {"--levels"}, "--levels: no value given: write --levels L"},
     {"negative generations",
      {"--generations", "-1"},
      "--generations: '-1' is no whole number up to 100000" + DIGITS_ONLY},
@@ -173,7 +176,7 @@ const RefusedRow REFUSED_ROWS[] = {
      "--draws: 'Exact' is no draw mode: write exact or uniform"},
     {"two populations",
      {"--population", "40", "--population", "50"},
-     "--population: At Most 1 required but received 2"},
+     "--population: given more than once ('40', '50'): give it once"},
     // Ranges and combinations, as SettingsProblem says them.
     {"one individual",
      {"--population", "1"},
@@ -300,13 +303,22 @@ TEST(SettingsFileOption, OptionsWinOverTheFile) {
   EXPECT_EQ(invocation.Settings.Draws, DrawMode::Exact);
 }
 
-// A refused value in the file is refused even when an option replaces it:
-// the option wins, and the file's value is never read.
-TEST(SettingsFileOption, AnOptionReplacesARefusedValueOfTheFile) {
+// Every value of the file is checked, also one that an option replaces: a
+// file that runs with one command line runs with any.
+TEST(SettingsFileOption, ARefusedValueOfTheFileIsRefusedEvenWhenAnOptionReplacesIt) {
   const SettingsFile file("population = 1\n");
-  EXPECT_EQ(Parse({"--config", file.Path}).Text,
-            "mux11: --population 1: must be at least 2: one individual leaves nothing to select "
-            "among and no pair to recombine\n");
+  const std::string refusal = "mux11: --config " + file.Path +
+                              ", line 1: population 1: must be at least 2: one individual leaves "
+                              "nothing to select among and no pair to recombine\n";
+  EXPECT_EQ(Parse({"--config", file.Path}).Text, refusal);
+  const Invocation invocation = Parse({"--config", file.Path, "--population", "3"});
+  EXPECT_EQ(invocation.What, Request::UsageError);
+  EXPECT_EQ(invocation.Text, refusal);
+}
+
+// A file that is fine gives way to the options given beside it.
+TEST(SettingsFileOption, AnOptionReplacesAValueOfTheFile) {
+  const SettingsFile file("population = 40\n");
   const Invocation invocation = Parse({"--config", file.Path, "--population", "3"});
   EXPECT_EQ(invocation.What, Request::Run) << invocation.Text;
   EXPECT_EQ(invocation.Settings.Population, 3);
@@ -335,26 +347,28 @@ TEST_P(RefusedFiles, AreAUsageErrorOfOneLine) {
 }
 
 const FileRefusalRow FILE_REFUSALS[] = {
-    {"a mistyped key", "populaton = 40\n", "--config FILE: 'populaton' is no setting"},
-    {"a key in capitals", "Population = 40\n", "--config FILE: 'Population' is no setting"},
+    {"a mistyped key", "populaton = 40\n", "--config FILE, line 1: 'populaton' is no setting"},
+    {"a key in capitals", "Population = 40\n", "--config FILE, line 1: 'Population' is no setting"},
     {"a mistyped key among good ones", "runs = 3\nmutaton-rate = 1\npopulation = 40\n",
-     "--config FILE: 'mutaton-rate' is no setting"},
-    {"the seed, which is no setting", "seed = 5\n", "--config FILE: 'seed' is no setting"},
-    {"help, which is no setting", "help = true\n", "--config FILE: 'help' is no setting"},
+     "--config FILE, line 2: 'mutaton-rate' is no setting"},
+    {"the seed, which is no setting", "seed = 5\n", "--config FILE, line 1: 'seed' is no setting"},
+    {"help, which is no setting", "help = true\n", "--config FILE, line 1: 'help' is no setting"},
     {"a settings file naming another", "config = other.toml\n",
-     "--config FILE: 'config' is no setting"},
+     "--config FILE, line 1: 'config' is no setting"},
     {"a section", "[mux11]\npopulation = 40\n",
-     "--config FILE: [mux11] is no section of settings: write them without sections"},
-    {"a dotted key", "mux11.population = 40\n", "--config FILE: 'mux11.population' is no setting"},
+     "--config FILE, line 1: [mux11] is no section of settings: write them without sections"},
+    {"a dotted key", "mux11.population = 40\n",
+     "--config FILE, line 1: 'mux11.population' is no setting"},
     {"a key without a value", "population\n",
-     "--population: 'true' is no whole number up to 32768: write decimal digits only"},
+     "--config FILE, line 1: population has no value: write population = N"},
     {"a value that is no number", "population = forty\n",
-     "--population: 'forty' is no whole number up to 32768: write decimal digits only"},
+     "--config FILE, line 1: population: 'forty' is no whole number up to 32768: write decimal "
+     "digits only"},
     {"a rate the text rule refuses", "mutation-rate = .5\n",
-     "--mutation-rate: '.5' is no rate: write 1 to 4 digits, optionally a point and 1 to 6 "
-     "digits, as 2, 0.1 or 0.25"},
+     "--config FILE, line 1: mutation-rate: '.5' is no rate: write 1 to 4 digits, optionally a "
+     "point and 1 to 6 digits, as 2, 0.1 or 0.25"},
     {"a key twice", "population = 40\npopulation = 50\n",
-     "--population: At Most 1 required but received 2"},
+     "--config FILE, line 2: population is given twice, first on line 1: give it once"},
     {"a refused combination", "levels = 1\n",
      "--levels 1: must be at least --address-bits (3): 3 genes cannot hold all 11 inputs, so no "
      "chromosome would ever be valid"},
@@ -364,6 +378,46 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedFiles, testing::ValuesIn(FILE_REFUSALS),
                          [](const testing::TestParamInfo<FileRefusalRow>& info) {
                            return RowName(info.param.Shows);
                          });
+
+// What the file's format allows besides "name = value": a byte-order mark
+// at the start, quotes of either kind, comments after a value or after ';'.
+TEST(SettingsFileOption, AcceptsWhatEditorsWrite) {
+  const SettingsFile file(
+      "\xEF\xBB\xBFpopulation = 40\n"
+      "; a comment\n"
+      "  runs='3'  \r\n"
+      "draws = \"uniform\" # the other mode\n");
+  const Invocation invocation = Parse({"--config", file.Path});
+  ASSERT_EQ(invocation.What, Request::Run) << invocation.Text;
+  EXPECT_EQ(invocation.Settings.Population, 40);
+  EXPECT_EQ(invocation.Settings.Runs, 3);
+  EXPECT_EQ(invocation.Settings.Draws, DrawMode::Uniform);
+}
+
+// A duplicate is refused even when an option gives the setting as well.
+TEST(SettingsFileOption, ADuplicateIsRefusedBesideTheOption) {
+  const SettingsFile file("runs = 3\n\nruns = 3\n");
+  EXPECT_EQ(Parse({"--config", file.Path, "--runs", "4"}).Text,
+            "mux11: --config " + file.Path +
+                ", line 3: runs is given twice, first on line 1: give it once\n");
+}
+
+// Refusals the parser would word in its own terms, in the program's.
+TEST(SettingsOptions, RefusalsOfTheCommandLineInTheProgramsWords) {
+  const std::pair<std::vector<std::string>, const char*> rows[] = {
+      {{"--bogus"}, "mux11: no such option (--help lists them): --bogus\n"},
+      {{"--seed", "1", "2"}, "mux11: '2' follows no option: write each value after its option\n"},
+      {{"--seed", "1", "--seed", "2"},
+       "mux11: --seed: given more than once ('1', '2'): give it once\n"},
+      {{"--config"}, "mux11: --config: no value given: write --config FILE\n"},
+  };
+  for (const auto& [arguments, text] : rows) {
+    std::vector<std::string> given = arguments;
+    const Invocation invocation = Parse(given);
+    EXPECT_EQ(invocation.What, Request::UsageError);
+    EXPECT_EQ(invocation.Text, text);
+  }
+}
 
 TEST(SettingsFileOption, AMissingFileIsAUsageError) {
   const test::TempDir folder;
@@ -458,12 +512,31 @@ std::vector<Settings> SettingsToWrite() {
   return all;
 }
 
+// The first row whose value in `settings` is outside its own limits, as a
+// settings file's line is checked; null when there is none.
+const SettingRow* FirstOutsideItsLimits(const Settings& settings) {
+  for (const SettingRow& row : SettingRows()) {
+    if (!SettingRangeProblem(row, row.Name, settings, false).empty()) return &row;
+  }
+  return nullptr;
+}
+
+// Settings within every row's own limits read back to themselves; the file
+// of any other is refused at the line of the first value outside them.
 TEST(SettingsFileOption, ItsTextReadsBackToTheSameSettings) {
   for (const Settings& settings : SettingsToWrite()) {
     const std::string text = SettingsFileText(settings);
     std::string error;
-    EXPECT_EQ(ReadBack(text, &error), settings) << text;
-    EXPECT_EQ(error, "") << text;
+    const Settings read = ReadBack(text, &error);
+    const SettingRow* outside = FirstOutsideItsLimits(settings);
+    if (outside == nullptr) {
+      EXPECT_EQ(read, settings) << text;
+      EXPECT_EQ(error, "") << text;
+    } else {
+      const std::string problem = SettingRangeProblem(*outside, outside->Name, settings, false);
+      EXPECT_NE(error.find(", line "), std::string::npos) << error;
+      EXPECT_TRUE(error.ends_with(": " + problem + "\n")) << error << "\n" << problem;
+    }
   }
 }
 
@@ -543,7 +616,7 @@ TEST(SettingsOptions, AnotherProgramsOwnOptionsStayOutOfTheFile) {
   AddSettingsOptions(app, settings);
   const char* argv[] = {"other", "--config", file.Path.c_str()};
   const CommandLineEnd end = ParseWith(app, 3, argv);
-  EXPECT_EQ(end.Text, "other: --config " + file.Path + ": 'out' is no setting\n");
+  EXPECT_EQ(end.Text, "other: --config " + file.Path + ", line 1: 'out' is no setting\n");
   EXPECT_EQ(out, "");
 }
 
@@ -565,7 +638,7 @@ TEST(SettingsOptions, WholeNumbersAreDecimalDigitsOnly) {
       {"", std::nullopt},
   };
   for (const auto& [text, value] : rows) {
-    EXPECT_EQ(ParseWholeNumber(text), value) << "'" << text << "'";
+    EXPECT_EQ(ParseWholeNumber(text, INT_MAX), value) << "'" << text << "'";
   }
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "core/settings.h"
-#include "driver/command_line.h"
 #include "support/files.h"
 #include "support/run_program.h"
 #include "support/texts.h"
@@ -85,12 +85,12 @@ const RefusalRow REFUSALS[] = {
     {"a mistyped key in the settings file",
      {"--config", "@FILE@"},
      "runs = 100\npopulaton = 40\n",
-     "--config @FILE@: 'populaton' is no setting"},
+     "--config @FILE@, line 2: 'populaton' is no setting"},
     {"a refused value in the settings file",
      {"--config", "@FILE@"},
      "cases-per-address = 33\n",
-     "--cases-per-address 33: must be at most 32: one address's outcomes fill one 32-bit lane at "
-     "most"},
+     "--config @FILE@, line 1: cases-per-address 33: must be at most 32: one address's outcomes "
+     "fill one 32-bit lane at most"},
     {"a settings file that is not there",
      {"--config", "@FILE@.missing"},
      "",

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "breeding/record.h"
-#include "core/constants.h"
+#include "command_line/exit_status.h"
 #include "core/kernels.h"
 #include "core/records.h"
-#include "driver/exit_status.h"
 #include "driver/experiment.h"
 #include "driver/unattended.h"
 #include "execution/transcripts.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/files.h"
 #include "support/texts.h"
 

@@ -11,11 +11,11 @@
 #include <ostream>
 #include <string>
 
-#include "core/constants.h"
+#include "command_line/exit_status.h"
 #include "core/heap_blocks.h"
-#include "driver/exit_status.h"
 #include "driver/experiment.h"
 #include "execution/transcripts.h"
+#include "support/default_experiment.h"
 #include "support/files.h"
 #include "support/memory_sources.h"
 #include "support/texts.h"

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "command_line/exit_status.h"
 #include "core/heap_blocks.h"
-#include "driver/exit_status.h"
 #include "driver/experiment.h"
 #include "execution/transcripts.h"
 #include "support/files.h"

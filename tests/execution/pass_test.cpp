@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/constants.h"
 #include "core/generator.h"
 #include "core/records.h"
 #include "driver/console_program.h"
@@ -22,6 +21,7 @@
 #include "genome/population.h"
 #include "report/results_file.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/files.h"
 #include "support/memory_console.h"
 #include "support/memory_sources.h"

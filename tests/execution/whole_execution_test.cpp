@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line/exit_status.h"
 #include "core/kernels.h"
-#include "driver/exit_status.h"
 #include "driver/experiment.h"
 #include "execution/transcripts.h"
 #include "support/files.h"

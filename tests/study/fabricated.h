@@ -12,6 +12,7 @@
 #include "core/records.h"
 #include "driver/observer.h"
 #include "study/totals/study.h"
+#include "support/default_experiment.h"
 
 namespace mux11::test {
 

@@ -83,6 +83,26 @@ TEST(StudyOptions, CommandLines) {
        Request::UsageError,
        StudyTask::RunSeeds,
        "--checkpoint-seconds"},
+      {"jobs in hexadecimal",
+       {"--seeds", "1-2", "--jobs", "0x2", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--jobs: '0x2' is no whole number up to 4096: write decimal digits only"},
+      {"jobs after a blank",
+       {"--seeds", "1-2", "--jobs", " 2", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--jobs: ' 2' is no whole number up to 4096"},
+      {"no job",
+       {"--seeds", "1-2", "--jobs", "0", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "--jobs 0: must be at least 1"},
+      {"seeds with a sign",
+       {"--seeds", "+1-2", "--out", "s"},
+       Request::UsageError,
+       StudyTask::RunSeeds,
+       "no seed range"},
       {"--jobs without seeds",
        {"--merge", "a", "--jobs", "2", "--out", "s"},
        Request::UsageError,
@@ -122,6 +142,27 @@ TEST(StudyOptions, SeedsAreRead) {
   ASSERT_EQ(resumed.What, Request::Run) << resumed.Text;
   EXPECT_EQ(resumed.Task, StudyTask::Resume);
   EXPECT_EQ(resumed.Folder, "study-1000");
+}
+
+}  // namespace
+}  // namespace mux11
+
+namespace mux11 {
+namespace {
+
+// The help in the program's words, within 80 columns.
+TEST(StudyOptions, HelpFitsEightyColumnsWithoutTheParsersWords) {
+  const char* argv[] = {"mux11-study", "--help"};
+  const std::string help = ParseStudyCommandLine(2, argv).Text;
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  for (const char* word : {"Excludes", ":INT", "REQUIRED", " in ["}) {
+    EXPECT_EQ(help.find(word), std::string::npos) << word;
+  }
 }
 
 }  // namespace

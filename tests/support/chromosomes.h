@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/constants.h"
 #include "core/records.h"
 #include "genome/alphabet.h"
+#include "support/default_experiment.h"
 
 namespace mux11::test {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/constants.h"
 #include "core/generator.h"
 #include "core/records.h"
 #include "evaluation/fitness_cases.h"
+#include "support/default_experiment.h"
 
 namespace mux11::test {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "core/constants.h"
+#include "support/default_experiment.h"
 
 namespace mux11::test {
 

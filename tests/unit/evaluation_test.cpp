@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/constants.h"
 #include "evaluation/fitness_cases.h"
 #include "evaluation/kernel_table.h"
 #include "evaluation/multiplexer.h"
@@ -21,6 +20,7 @@
 #include "evaluation/validity.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/drawn_cases.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"

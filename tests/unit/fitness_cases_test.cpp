@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/constants.h"
+#include "support/default_experiment.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
 

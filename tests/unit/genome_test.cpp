@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/constants.h"
 #include "genome/alphabet.h"
 #include "genome/population.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
 

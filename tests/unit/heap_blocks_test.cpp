@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/constants.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "support/default_experiment.h"
 #include "support/memory_sources.h"
 
 namespace mux11 {

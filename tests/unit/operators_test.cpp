@@ -17,9 +17,9 @@
 #include "breeding/sampling.h"
 #include "breeding/transposition.h"
 #include "breeding/working.h"
-#include "core/constants.h"
 #include "core/settings.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
 

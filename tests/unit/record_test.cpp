@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/constants.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 
 namespace mux11 {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/constants.h"
 #include "core/settings.h"
 #include "evaluation/fitness_cases.h"
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/files.h"
 #include "support/texts.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/constants.h"
 #include "core/settings.h"
 #include "evaluation/fitness_cases.h"
+#include "support/default_experiment.h"
 #include "support/drawn_cases.h"
 #include "support/model_draws.h"
 

@@ -13,9 +13,9 @@
 
 #include "breeding/statistics.h"
 #include "breeding/working.h"
-#include "core/constants.h"
 #include "core/settings.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
 

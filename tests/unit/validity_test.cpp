@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/constants.h"
 #include "evaluation/kernel_table.h"
 #include "support/chromosomes.h"
+#include "support/default_experiment.h"
 #include "support/instruction_sets.h"
 #include "support/model_draws.h"
 

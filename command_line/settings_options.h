@@ -3,12 +3,10 @@
 // checked once, before anything is asked or created.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "command_line/command_line.h"
 #include "core/settings.h"
-#include "driver/command_line.h"
 
 namespace CLI {
 class App;
@@ -16,39 +14,24 @@ class App;
 
 namespace mux11 {
 
-// The heading under which --help lists the settings. Only options under it
-// may stand in a settings file: ParseWith refuses any other key there.
+// The heading under which --help lists the settings.
 inline constexpr std::string_view SETTINGS_GROUP = "Settings (defaults in brackets)";
 
-// Adds every setting to `app` as an option "--NAME VALUE" that writes into
-// `settings`, which must outlive the parse, and --config FILE, whose
-// "NAME = VALUE" lines are read the same way; an option on the command line
-// wins over the same key in the file. A value is checked here for its form
-// only (decimal digits, a rate as ParseRate reads it, exact or uniform);
-// SettingsChecked checks the ranges and combinations.
+/*
+ * Adds every row of the table of settings to `app` as an option "--NAME
+ * VALUE" that writes into `settings`, which must outlive the parse, and
+ * --config FILE, whose "NAME = VALUE" lines are read when the parse ends:
+ * every value of the file is checked for its form and its own limits, with
+ * the file and the line in the refusal, and an option on the command line
+ * wins over the same key in the file. SettingsChecked checks the whole
+ * record's ranges and combinations.
+ */
 void AddSettingsOptions(CLI::App& app, Settings& settings);
-
-// Only the settings may stand in a settings file: a seed or a folder there
-// would change what a command line does without being seen on it. Marks
-// every other option of `app` as such; ParseWith calls it.
-void KeepOtherOptionsOutOfSettingsFiles(CLI::App& app);
-
-// The line for CLI11's complaint `message` about a settings file: a key that
-// is no setting, or a section, named with the file in words of the settings;
-// other complaints pass as they are.
-[[nodiscard]] std::string SettingsFileProblem(const CLI::App& app, const std::string& message);
-
-// The line for a settings file that cannot be read: missing, or a folder.
-[[nodiscard]] std::string UnreadableSettingsFileProblem(const CLI::App& app);
 
 // `end`, from ParseWith, unless it says Run and `settings` are refused: then
 // a usage error naming `program` with the one line of SettingsProblem.
 [[nodiscard]] CommandLineEnd SettingsChecked(std::string_view program, CommandLineEnd end,
                                              const Settings& settings);
-
-// Decimal digits only, up to 2147483647: "010" is ten, and "0x10", "+5",
-// "1e3" or " 5" are no whole number, for the same reason as ParseSeed.
-[[nodiscard]] std::optional<int> ParseWholeNumber(std::string_view text) noexcept;
 
 // The lines of both programs' help on whole numbers, rates, counts and
 // settings files, for the footer.

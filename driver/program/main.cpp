@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.h"
-#include "driver/exit_status.h"
+#include "command_line/command_line.h"
+#include "command_line/exit_status.h"
 #include "driver/experiment.h"
+#include "driver/program/options.h"
 #include "report/console.h"
 
 namespace {

@@ -1,7 +1,6 @@
-// The experiment as it always ran, every setting at its default: the
-// constants the defaults are written from, and that tests of the default
-// experiment name. Nothing else depends on them; the running experiment
-// reads its sizes from its Dimensions.
+// The experiment as it always ran, every setting at its default, as named
+// constants for the tests of the default experiment; the programs read their
+// sizes from Dimensions.
 #pragma once
 
 #include "core/shape.h"
