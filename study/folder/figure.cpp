@@ -15,6 +15,7 @@
 
 #include "study/folder/durable_files.h"
 #include "study/folder/file_names.h"
+#include "study/folder/kill_points.h"
 #include "study/totals/statistics.h"
 
 namespace mux11 {
@@ -202,6 +203,8 @@ bool DrawPng(const std::filesystem::path& folder, std::string_view pngName,
     drawn = IsCompletePng(bytes);
     if (!drawn) error = "gnuplot left a cut or empty figure instead of " + figure;
   }
+  // A test may stop the program once the figure is drawn, not yet named.
+  if (drawn) KillPoint(pngName);
   if (drawn) {
     // The figure is flushed before it takes its name, as every file is.
     FileDescriptor png(openat(place.Handle.Fd, temporary.c_str(), O_RDONLY | O_CLOEXEC));

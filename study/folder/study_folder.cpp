@@ -11,6 +11,7 @@
 
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
+#include "study/folder/kill_points.h"
 #include "study/folder/rows_csv.h"
 #include "study/folder/summary.h"
 #include "study/folder/totals_csv.h"
@@ -146,53 +147,179 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Opens and locks `path` into `folder`; false, with `problem` and `error`
+// set, when it cannot.
+bool OpenAndLock(const std::filesystem::path& path, StudyFolder& folder, FolderProblem& problem,
+                 std::string& error, bool mustExist) {
+  int reason = 0;
+  if (!OpenFolderAt(path, folder.Folder, reason)) {
+    problem = mustExist ? FolderProblem::Refused : FolderProblem::Failed;
+    error = mustExist ? path.string() + " holds no study: " + std::strerror(reason)
+                      : "cannot open the folder " + path.string() + ": " + std::strerror(reason);
+    return false;
+  }
+  if (!LockFolder(folder.Folder)) {
+    problem = FolderProblem::Refused;
+    error = "another mux11-study is writing into " + path.string();
+    return false;
+  }
+  return true;
+}
+
+// executions.csv and runs.csv made anew, holding their headers once the
+// next checkpoint is committed.
+bool MakeRowFiles(StudyFolder& folder, int extraFlags, FolderProblem& problem, std::string& error) {
+  for (const auto& [file, name] :
+       {std::pair(&folder.Executions, EXECUTIONS_FILE), std::pair(&folder.Runs, RUNS_FILE)}) {
+    *file = FileDescriptor(openat(folder.Folder.Handle.Fd, std::string(name).c_str(),
+                                  O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | extraFlags, 0666));
+    if (file->Fd < 0) {
+      static_cast<void>(Fail(problem, error, FileError(folder.Folder, "create", name, errno)));
+      return false;
+    }
+  }
+  folder.PendingExecutions = EXECUTIONS_HEADER;
+  folder.PendingRuns = RUNS_HEADER;
+  folder.State.ExecutionsBytes = static_cast<std::int64_t>(EXECUTIONS_HEADER.size());
+  folder.State.RunsBytes = static_cast<std::int64_t>(RUNS_HEADER.size());
+  // The settings as a file --config reads: the state holds them for the
+  // program.
+  if (!ReplaceFile(folder.Folder, SETTINGS_FILE, SettingsFileText(folder.State.Experiment),
+                   error)) {
+    problem = FolderProblem::Failed;
+    return false;
+  }
+  return true;
+}
+
+// Whether the figure of a finished study is there.
+bool HasFigure(const std::filesystem::path& path) {
+  std::error_code code;
+  return std::filesystem::exists(path / FIGURE_FILE, code);
+}
+
+/*
+ * The study in the opened and locked `folder`, taken up: a running study
+ * from its last checkpoint, a finished one without its figure to be
+ * finished again. What a kill left is cleared first: temporary files, lines
+ * past the committed lengths, and, before any execution was committed, the
+ * row files, which are made again.
+ */
+std::optional<StudyFolder> TakeUpStudy(StudyFolder folder, const std::filesystem::path& path,
+                                       StudyState state, FolderProblem& problem,
+                                       std::string& error) {
+  switch (state.Status) {
+    case StudyStatus::Finished:
+      if (HasFigure(path)) {
+        return Refuse(problem, error,
+                      path.string() + " holds a finished study: there is nothing to resume");
+      }
+      break;
+    case StudyStatus::Merging:
+      return Refuse(
+          problem, error,
+          path.string() + " holds a merge that never finished; merge again into a new folder");
+    case StudyStatus::Running:
+      break;
+  }
+  const bool begun = state.Done.Executions > 0;
+  if (begun && !CheckCommittedRows(path, state, false, error)) {
+    return Refuse(problem, error, path.string() + " cannot be resumed: " + error);
+  }
+  RemoveTemporaries(folder.Folder, {GENERATIONS_FILE, EFFORT_FILE, SUMMARY_FILE, FIGURE_SCRIPT_FILE,
+                                    FIGURE_FILE, STATE_FILE, SETTINGS_FILE});
+  std::error_code ignored;
+  std::filesystem::remove(path / FIGURE_DRAWING_SCRIPT, ignored);
+  folder.State = std::move(state);
+  if (!begun) {
+    if (!MakeRowFiles(folder, O_TRUNC, problem, error)) return std::nullopt;
+  } else {
+    for (const auto& [file, name, length] :
+         {std::tuple(&folder.Executions, EXECUTIONS_FILE, folder.State.ExecutionsBytes),
+          std::tuple(&folder.Runs, RUNS_FILE, folder.State.RunsBytes)}) {
+      *file = FileDescriptor(openat(folder.Folder.Handle.Fd, std::string(name).c_str(),
+                                    O_WRONLY | O_APPEND | O_CLOEXEC));
+      if (file->Fd < 0 || ftruncate(file->Fd, length) != 0) {
+        return Fail(problem, error, FileError(folder.Folder, "cut back", name, errno));
+      }
+    }
+  }
+  if (!CommitCheckpoint(folder, error)) {
+    problem = FolderProblem::Failed;
+    return std::nullopt;
+  }
+  return folder;
+}
+
+// A folder whose only entry is the first checkpoint's temporary file was
+// stopped before anything of its study was committed: it counts as empty.
+bool HoldsOnlyAFirstCheckpointBegun(const std::filesystem::path& path, std::error_code& code) {
+  bool any = false;
+  for (auto entry = std::filesystem::directory_iterator(path, code);
+       !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
+    if (entry->path().filename() != TemporaryName(STATE_FILE)) return false;
+    any = true;
+  }
+  return any && !code;
+}
+
+}  // namespace
+
 std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
                                              std::vector<SeedRange> seeds, const Settings& settings,
                                              StudyStatus status, FolderProblem& problem,
                                              std::string& error) {
   if (!MakeOrTakeFolder(path, problem, error)) return std::nullopt;
   StudyFolder folder;
-  int reason = 0;
-  if (!OpenFolderAt(path, folder.Folder, reason)) {
-    return Fail(problem, error,
-                "cannot open the folder " + path.string() + ": " + std::strerror(reason));
-  }
-  if (!LockFolder(folder.Folder)) {
-    return Refuse(problem, error, "another mux11-study is writing into " + path.string());
-  }
-  // Checked under the lock: two programs started on one empty folder never
-  // both write into it.
-  std::error_code code;
-  if (!IsEmptyFolder(path, code)) {
-    return code ? Fail(problem, error, "cannot read " + path.string() + ": " + code.message())
-                : Refuse(problem, error,
-                         path.string() +
-                             " is not empty; a study goes into a new or empty folder, so that "
-                             "two studies never mix");
-  }
-  for (const auto& [file, name, header] :
-       {std::tuple(&folder.Executions, EXECUTIONS_FILE, EXECUTIONS_HEADER),
-        std::tuple(&folder.Runs, RUNS_FILE, RUNS_HEADER)}) {
-    *file = FileDescriptor(openat(folder.Folder.Handle.Fd, std::string(name).c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666));
-    if (file->Fd < 0) return Fail(problem, error, FileError(folder.Folder, "create", name, errno));
-  }
-  folder.PendingExecutions = EXECUTIONS_HEADER;
-  folder.PendingRuns = RUNS_HEADER;
+  if (!OpenAndLock(path, folder, problem, error, false)) return std::nullopt;
   folder.State.Status = status;
   folder.State.Seeds = std::move(seeds);
   folder.State.Experiment = NormalizedSettings(settings);
   folder.State.Size = DimensionsOf(folder.State.Experiment);
   folder.State.Done = EmptyTotals(folder.State.Size);
-  // The settings as a file --config reads, written once: the state holds
-  // them for the program.
-  if (!ReplaceFile(folder.Folder, SETTINGS_FILE, SettingsFileText(folder.State.Experiment),
-                   error)) {
+  // Checked under the lock: two programs started on one empty folder never
+  // both write into it.
+  std::error_code code;
+  if (HoldsOnlyAFirstCheckpointBegun(path, code)) {
+    std::filesystem::remove(path / TemporaryName(STATE_FILE), code);
+  }
+  if (!IsEmptyFolder(path, code)) {
+    if (code) return Fail(problem, error, "cannot read " + path.string() + ": " + code.message());
+    // The same study, left by a stop or a kill, continues.
+    ReadProblem readProblem = ReadProblem::NoStudy;
+    std::string why;
+    auto state = ReadStudyState(path, readProblem, why);
+    const bool same = state && status == StudyStatus::Running &&
+                      state->Status != StudyStatus::Merging && state->Seeds == folder.State.Seeds &&
+                      state->Experiment == folder.State.Experiment;
+    if (same && state->Status == StudyStatus::Finished && HasFigure(path)) {
+      problem = FolderProblem::Finished;
+      error = path.string() + " holds this study, finished: there is nothing to do";
+      return std::nullopt;
+    }
+    if (same) return TakeUpStudy(std::move(folder), path, std::move(*state), problem, error);
+    return Refuse(problem, error,
+                  path.string() +
+                      (state ? " holds a study of other seeds or settings" : " is not empty") +
+                      "; a study goes into a new or empty folder, or its own folder to continue "
+                      "it, so that two studies never mix");
+  }
+  /*
+   * The checkpoint comes first, before any other file: a folder stopped at
+   * any later moment holds a study that --resume, or the same command, takes
+   * up. Until an execution is committed its row files are made again.
+   */
+  folder.State.ExecutionsBytes = static_cast<std::int64_t>(EXECUTIONS_HEADER.size());
+  folder.State.RunsBytes = static_cast<std::int64_t>(RUNS_HEADER.size());
+  if (!ReplaceFile(folder.Folder, STATE_FILE, StateText(folder.State), error)) {
     problem = FolderProblem::Failed;
     return std::nullopt;
   }
-  folder.State.ExecutionsBytes = static_cast<std::int64_t>(EXECUTIONS_HEADER.size());
-  folder.State.RunsBytes = static_cast<std::int64_t>(RUNS_HEADER.size());
+  KillPoint("state-written");
+  if (!MakeRowFiles(folder, O_EXCL, problem, error)) return std::nullopt;
+  KillPoint("files-made");
   if (!CommitCheckpoint(folder, error)) {
     problem = FolderProblem::Failed;
     return std::nullopt;
@@ -232,13 +359,7 @@ bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& s
 std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
                                              FolderProblem& problem, std::string& error) {
   StudyFolder folder;
-  int reason = 0;
-  if (!OpenFolderAt(path, folder.Folder, reason)) {
-    return Refuse(problem, error, path.string() + " holds no study: " + std::strerror(reason));
-  }
-  if (!LockFolder(folder.Folder)) {
-    return Refuse(problem, error, "another mux11-study is writing into " + path.string());
-  }
+  if (!OpenAndLock(path, folder, problem, error, true)) return std::nullopt;
   ReadProblem readProblem = ReadProblem::NoStudy;
   auto state = ReadStudyState(path, readProblem, error);
   if (!state) {
@@ -249,38 +370,7 @@ std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
                                                                   : " holds no study to resume: ") +
                       error);
   }
-  switch (state->Status) {
-    case StudyStatus::Finished:
-      return Refuse(problem, error,
-                    path.string() + " holds a finished study: there is nothing to resume");
-    case StudyStatus::Merging:
-      return Refuse(
-          problem, error,
-          path.string() + " holds a merge that never finished; merge again into a new folder");
-    case StudyStatus::Running:
-      break;
-  }
-  if (!CheckCommittedRows(path, *state, false, error)) {
-    return Refuse(problem, error, path.string() + " cannot be resumed: " + error);
-  }
-  // What a crash left: temporary files, and lines past the committed lengths.
-  RemoveTemporaries(folder.Folder, {GENERATIONS_FILE, EFFORT_FILE, SUMMARY_FILE, FIGURE_SCRIPT_FILE,
-                                    FIGURE_FILE, STATE_FILE});
-  for (const auto& [file, name, length] :
-       {std::tuple(&folder.Executions, EXECUTIONS_FILE, state->ExecutionsBytes),
-        std::tuple(&folder.Runs, RUNS_FILE, state->RunsBytes)}) {
-    *file = FileDescriptor(openat(folder.Folder.Handle.Fd, std::string(name).c_str(),
-                                  O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (file->Fd < 0 || ftruncate(file->Fd, length) != 0) {
-      return Fail(problem, error, FileError(folder.Folder, "cut back", name, errno));
-    }
-  }
-  folder.State = std::move(*state);
-  if (!CommitCheckpoint(folder, error)) {
-    problem = FolderProblem::Failed;
-    return std::nullopt;
-  }
-  return folder;
+  return TakeUpStudy(std::move(folder), path, std::move(*state), problem, error);
 }
 
 bool AppendExecutionLines(StudyFolder& folder, const ExecutionOutcome& execution,
@@ -301,10 +391,13 @@ bool AppendExecutionLines(StudyFolder& folder, const ExecutionOutcome& execution
 bool AddExecutionToFolder(StudyFolder& folder, const ExecutionResult& result, std::string& error) {
   AddExecution(result.Outcome, folder.State.Done);
   AddTotals(result.Generations, folder.State.Done.Generations);
-  return AppendExecutionLines(folder, result.Outcome, error);
+  const bool appended = AppendExecutionLines(folder, result.Outcome, error);
+  KillPoint("added", folder.State.Done.Executions);
+  return appended;
 }
 
 bool FinishStudyFolder(StudyFolder& folder, std::string& error) {
+  KillPoint("finishing");
   folder.State.Status = StudyStatus::Finished;
   return CommitCheckpoint(folder, error);
 }

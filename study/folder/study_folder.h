@@ -33,8 +33,9 @@ struct StudyFolder {
 
 // Why a folder was not opened.
 enum class FolderProblem {
-  Refused,  // the request cannot be met: nothing was done
-  Failed,   // the system refused: the folder cannot be made or written
+  Refused,   // the request cannot be met: nothing was done
+  Failed,    // the system refused: the folder cannot be made or written
+  Finished,  // the folder holds the study asked for, finished and whole: nothing to do
 };
 
 // A folder not opened, for the reason `message` gives: sets `problem` and
@@ -52,6 +53,10 @@ enum class FolderProblem {
 // `seeds` under `settings` (written into settings.toml, which --config
 // reads), and commits its first checkpoint, of no execution. `status` is
 // Running for a study that executions will fill, Merging for a merge.
+// A folder that already holds the running study of the same seeds and
+// settings, left by a stop or a kill, is taken up as ResumeStudyFolder
+// takes it up, so that the same command run again continues it; the same
+// study finished and whole is FolderProblem::Finished.
 [[nodiscard]] std::optional<StudyFolder> CreateStudyFolder(
     const std::filesystem::path& path, std::vector<SeedRange> seeds, const Settings& settings,
     StudyStatus status, FolderProblem& problem, std::string& error);
@@ -59,7 +64,10 @@ enum class FolderProblem {
 // Takes up the running study in `path`: reads its checkpoint and its
 // committed rows back, cuts from executions.csv and runs.csv whatever
 // follows their committed lengths, and commits the checkpoint again, which
-// rewrites the derived files.
+// rewrites the derived files. A study with no execution committed has its
+// files made again. A finished study whose figure is missing (a kill while it
+// was drawn) is taken up too, with nothing left to run, so that finishing it
+// draws the figure.
 [[nodiscard]] std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
                                                            FolderProblem& problem,
                                                            std::string& error);

@@ -63,6 +63,11 @@ int Refusal(mux11::FolderProblem problem, const std::string& message) {
   // A folder that cannot be made or written is the system's doing, not the
   // command line's: no hint to read the help.
   if (problem == mux11::FolderProblem::Failed) return Failure(message);
+  // Run again on its finished folder, a command has its work done already.
+  if (problem == mux11::FolderProblem::Finished) {
+    std::cerr << PROGRAM << ": " << message << "\n" << std::flush;
+    return mux11::EXIT_COMPLETED;
+  }
   return mux11::ReportUsageError(PROGRAM, message);
 }
 

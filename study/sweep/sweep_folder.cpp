@@ -46,6 +46,32 @@ void ClearUncommittedStudy(const std::filesystem::path& path) {
   std::filesystem::remove(path / TemporaryName(STATE_FILE), ignored);
 }
 
+// The plan of the opened and locked `sweep` read from its sweep.state, and
+// what a kill left cleared away; false, with `problem` and `error` set, when
+// it holds no sweep.
+bool TakeUpSweep(SweepFolder& sweep, FolderProblem& problem, std::string& error) {
+  const std::filesystem::path& path = sweep.Folder.Path;
+  std::ifstream file(path / SWEEP_STATE_FILE, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (!file.good() && !file.eof()) {
+    static_cast<void>(Fail(problem, error, "cannot read " + (path / SWEEP_STATE_FILE).string()));
+    return false;
+  }
+  std::string why;
+  auto plan = ParseSweepState(text, why);
+  if (!plan) {
+    static_cast<void>(Refuse(problem, error, path.string() + ": " + why));
+    return false;
+  }
+  sweep.Plan = std::move(*plan);
+  sweep.Points = *SweepGrid(sweep.Plan.Axes, sweep.Plan.Common, why);
+  RemoveTemporaries(sweep.Folder, {SWEEP_CSV_FILE, SWEEP_SUMMARY_FILE, SWEEP_SCRIPT_FILE,
+                                   SWEEP_FIGURE_FILE, SWEEP_STATE_FILE});
+  std::error_code ignored;
+  std::filesystem::remove(path / SWEEP_DRAWING_SCRIPT, ignored);
+  return true;
+}
+
 /*
  * The checkpoint of `point`'s study, checked to be of the point's settings
  * and seeds; empty with `error` set otherwise. No checkpoint at all, with
@@ -99,11 +125,28 @@ std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
    * (on other machines, in a job array), which the sweep takes up and checks
    * as its own, point by point, before it counts them.
    */
+  // The same sweep, stopped or killed, continues when its command is run
+  // again; a sweep of anything else is no sweep of this one.
+  if (HoldsSweep(path)) {
+    if (!TakeUpSweep(sweep, problem, error)) return std::nullopt;
+    if (sweep.Plan != plan) {
+      std::string described;
+      for (const SweepAxis& axis : sweep.Plan.Axes)
+        described += "--sweep " + SweepAxisText(axis) + " ";
+      described += "--seeds " + SeedListText(std::vector<SeedRange>{sweep.Plan.Seeds});
+      return Refuse(problem, error,
+                    path.string() + " holds another sweep (" + described +
+                        "); a sweep goes into a new or empty folder, or its own folder to "
+                        "continue it, so that two sweeps never mix");
+    }
+    return sweep;
+  }
   for (auto entry = std::filesystem::directory_iterator(path, code);
        !code && entry != std::filesystem::directory_iterator(); entry.increment(code)) {
     const std::string name = entry->path().filename().string();
     // A sweep stopped while it wrote its first file left only this.
     if (name == TemporaryName(SWEEP_STATE_FILE)) continue;
+
     const bool isPoint = entry->is_directory() &&
                          std::any_of(points->begin(), points->end(),
                                      [&name](const SweepPoint& p) { return p.Folder == name; });
@@ -130,20 +173,7 @@ std::optional<SweepFolder> ResumeSweepFolder(const std::filesystem::path& path,
                                              FolderProblem& problem, std::string& error) {
   SweepFolder sweep;
   if (!OpenAndLock(path, sweep, problem, error)) return std::nullopt;
-  std::ifstream file(path / SWEEP_STATE_FILE, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file.good() && !file.eof()) {
-    return Fail(problem, error, "cannot read " + (path / SWEEP_STATE_FILE).string());
-  }
-  std::string why;
-  auto plan = ParseSweepState(text, why);
-  if (!plan) return Refuse(problem, error, path.string() + ": " + why);
-  sweep.Plan = std::move(*plan);
-  sweep.Points = *SweepGrid(sweep.Plan.Axes, sweep.Plan.Common, why);
-  RemoveTemporaries(sweep.Folder, {SWEEP_CSV_FILE, SWEEP_SUMMARY_FILE, SWEEP_SCRIPT_FILE,
-                                   SWEEP_FIGURE_FILE, SWEEP_STATE_FILE});
-  std::error_code ignored;
-  std::filesystem::remove(path / SWEEP_DRAWING_SCRIPT, ignored);
+  if (!TakeUpSweep(sweep, problem, error)) return std::nullopt;
   return sweep;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "study/folder/figure.h"
+#include "study/folder/kill_points.h"
 
 namespace mux11 {
 namespace {
@@ -55,6 +56,7 @@ bool FinishCommittedPoints(const SweepFolder& sweep, SweepRun& run, std::int64_t
       error = PointError(point, error);
       return false;
     }
+    KillPoint("point-finished", static_cast<std::int64_t>(run.Current));
   }
   return true;
 }
