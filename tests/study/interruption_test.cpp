@@ -6,11 +6,14 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "program_files.h"
 #include "study/folder/file_names.h"
+#include "study/folder/kill_points.h"
 #include "study/folder/study_state.h"
 #include "study/program/progress.h"
 #include "support/files.h"
@@ -91,6 +94,123 @@ INSTANTIATE_TEST_SUITE_P(
                     StopRow{"Ctrl_C_twice", {SIGINT, SIGINT}, 130, "stopped at once"},
                     StopRow{"SIGKILL", {SIGKILL}, 128 + SIGKILL, ""}),
     [](const testing::TestParamInfo<StopRow>& info) { return std::string(info.param.Shows); });
+
+// A tiny experiment: four seeds of a study run in a fraction of a second.
+const std::vector<std::string> TINY = {"--runs",       "5",  "--generations",  "20",
+                                       "--population", "40", "--address-bits", "2"};
+
+std::vector<std::string> Joined(std::vector<std::string> arguments,
+                                const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+// Every file under `folder`, by its path from there, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    files[std::filesystem::relative(entry.path(), folder).string()] =
+        test::ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+enum class Continued { Resume, SameCommand };
+
+struct KillRow {
+  const char* Shows;
+  bool Sweep;          // a sweep of two points, else a study
+  const char* Moment;  // MUX11_STUDY_KILL_AT
+  Continued How = Continued::Resume;
+};
+
+void PrintTo(const KillRow& row, std::ostream* out) {
+  *out << row.Shows
+       << (row.How == Continued::Resume ? ", then --resume" : ", then the same command");
+}
+
+class KilledAtAMoment : public testing::TestWithParam<KillRow> {};
+
+// Killed outright at any moment, a folder continues, by --resume or by the
+// same command run again, to exactly the files of one never killed.
+TEST_P(KilledAtAMoment, ContinuesToTheFolderNeverKilled) {
+  const KillRow& row = GetParam();
+  test::TempDir folder;
+  const auto reference = folder.Path() / "reference";
+  const auto out = folder.Path() / "killed";
+  const std::vector<std::string> what =
+      row.Sweep ? Joined(TINY, {"--seeds", "1-2", "--sweep", "mutation-rate=1,2"})
+                : Joined(TINY, {"--seeds", "1-4"});
+  const auto whole = test::RunStudy(Joined(what, {"--out", reference.string()}));
+  ASSERT_EQ(whole.Status, 0) << whole.Err;
+
+  const auto command =
+      Joined(what, {"--jobs", "1", "--checkpoint-seconds", "0", "--out", out.string()});
+  const auto killed = test::RunStudy(command, {{KILL_AT_VARIABLE, row.Moment}});
+  ASSERT_EQ(killed.Status, 128 + SIGKILL) << "never reached " << row.Moment << ": " << killed.Err;
+  const auto continued = row.How == Continued::Resume
+                             ? test::RunStudy({"--resume", out.string()})
+                             : test::RunStudy(Joined(what, {"--out", out.string()}));
+  ASSERT_EQ(continued.Status, 0) << continued.Err;
+  EXPECT_EQ(FilesUnder(out), FilesUnder(reference));
+
+  // Run once more, the same command finds its work done.
+  const auto again = test::RunStudy(Joined(what, {"--out", out.string()}));
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(FilesUnder(out), FilesUnder(reference));
+}
+
+std::vector<KillRow> KillRows() {
+  const KillRow moments[] = {
+      {"a study, its checkpoint written before any other file", false, "state-written"},
+      {"a study, its files made before its first checkpoint", false, "files-made"},
+      {"a study between checkpoints", false, "added:2"},
+      {"a study, its last execution committed, not yet finished", false, "finishing"},
+      {"a study while its figure is drawn", false, "effort.png"},
+      {"a sweep, its first point's checkpoint written", true, "state-written"},
+      {"a sweep, between checkpoints of its first point", true, "added:1"},
+      {"a sweep between its points", true, "point-finished:1"},
+      {"a sweep while a point's figure is drawn", true, "effort.png"},
+      {"a sweep while its own figure is drawn", true, "sweep.png"},
+  };
+  std::vector<KillRow> rows;
+  for (const KillRow& moment : moments) {
+    for (const Continued how : {Continued::Resume, Continued::SameCommand}) {
+      KillRow row = moment;
+      row.How = how;
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledAtAMoment, testing::ValuesIn(KillRows()));
+
+// A folder that holds another study is no folder of this one, whatever it
+// holds; its files stay untouched.
+TEST(StudyInterruption, TheSameCommandTakesUpOnlyItsOwnStudy) {
+  test::TempDir folder;
+  const auto out = folder.Path() / "study";
+  const auto made = test::RunStudy(Joined(TINY, {"--seeds", "1-2", "--out", out.string()}));
+  ASSERT_EQ(made.Status, 0) << made.Err;
+  const auto before = FilesUnder(out);
+  for (const auto& other :
+       {Joined(TINY, {"--seeds", "1-3", "--out", out.string()}),
+        Joined(TINY, {"--seeds", "1-2", "--mutation-rate", "1", "--out", out.string()})}) {
+    const auto refused = test::RunStudy(other);
+    EXPECT_EQ(refused.Status, 2) << refused.Err;
+    EXPECT_NE(refused.Err.find(out.string() + " holds a study of other seeds or settings"),
+              std::string::npos)
+        << refused.Err;
+  }
+  const auto again = test::RunStudy(Joined(TINY, {"--seeds", "1-2", "--out", out.string()}));
+  EXPECT_EQ(again.Status, 0) << again.Err;
+  EXPECT_NE(again.Err.find(out.string() + " holds this study, finished: there is nothing to do"),
+            std::string::npos)
+      << again.Err;
+  EXPECT_EQ(FilesUnder(out), before);
+}
 
 // 4294967296 seeds: nothing is sized by their number, so the study starts
 // at once, commits its first checkpoint, and stops as any other.
