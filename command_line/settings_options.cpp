@@ -135,6 +135,24 @@ void AddSettingsOptions(CLI::App& app, Settings& settings) {
   });
 }
 
+std::vector<SettingText> GivenSettings(const CLI::App& app) {
+  std::vector<SettingText> given;
+  const CLI::Option* config = app.get_option_no_throw("--config");
+  std::vector<FileLine> lines;
+  if (config != nullptr && config->count() > 0) lines = ReadSettingsFile(config->results().front());
+  for (const SettingRow& row : SettingRows()) {
+    const CLI::Option* option = app.get_option_no_throw(Option(row.Name));
+    if (option != nullptr && option->count() > 0) {
+      given.push_back({row.Name, option->results().back()});
+      continue;
+    }
+    for (const FileLine& line : lines) {
+      if (line.Row == &row) given.push_back({row.Name, line.Value});
+    }
+  }
+  return given;
+}
+
 CommandLineEnd SettingsChecked(std::string_view program, CommandLineEnd end,
                                const Settings& settings) {
   if (end.What != Request::Run) return end;

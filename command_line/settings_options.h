@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "command_line/command_line.h"
 #include "core/settings.h"
@@ -27,6 +28,11 @@ inline constexpr std::string_view SETTINGS_GROUP = "Settings (defaults in bracke
  * record's ranges and combinations.
  */
 void AddSettingsOptions(CLI::App& app, Settings& settings);
+
+// The settings given on the command line or in its --config file, each with
+// its value as written (an option's winning over the file's), in the order
+// of the table. Call after a parse that ended in Run.
+[[nodiscard]] std::vector<SettingText> GivenSettings(const CLI::App& app);
 
 // `end`, from ParseWith, unless it says Run and `settings` are refused: then
 // a usage error naming `program` with the one line of SettingsProblem.

@@ -173,6 +173,28 @@ std::optional<std::string> SettingValueText(const SettingRow& row, const Setting
   return index < row.Choices.size() ? std::string(row.Choices[index]) : std::to_string(index);
 }
 
+std::string GivenSettingsProblem(std::span<const SettingText> given, const Settings& recorded,
+                                 std::string_view where) {
+  const Settings normalized = NormalizedSettings(recorded);
+  for (const SettingText& setting : given) {
+    const SettingRow* row = FindSetting(setting.Name);
+    if (row == nullptr) continue;
+    Settings changed = recorded;
+    if (ApplySettingText(*row, changed, setting.Value) &&
+        NormalizedSettings(changed) == normalized) {
+      continue;
+    }
+    const auto value = SettingValueText(*row, recorded);
+    const std::string own =
+        value ? *value
+              : std::to_string(row->Followed(recorded)) + " (" + std::string(row->Follows) + ")";
+    return "--" + std::string(setting.Name) + " " + setting.Value + ": " + std::string(where) +
+           " has --" + std::string(setting.Name) + " " + own +
+           "; it keeps its own settings: give that value or none";
+  }
+  return {};
+}
+
 bool ApplySettingText(const SettingRow& row, Settings& settings, std::string_view text) {
   switch (row.Kind) {
     case SettingKind::Whole: {

@@ -82,6 +82,14 @@ struct SettingRow {
 [[nodiscard]] std::string SettingRangeProblem(const SettingRow& row, std::string_view subject,
                                               const Settings& settings, bool others = true);
 
+// What is wrong with settings given beside a folder whose experiment is
+// `recorded` (a study to resume, studies to merge): one line naming the
+// first setting whose value differs, with both values, the folder's
+// written as `where` says; empty when every given value is the recorded one
+// (a follower given the value it follows is the same).
+[[nodiscard]] std::string GivenSettingsProblem(std::span<const SettingText> given,
+                                               const Settings& recorded, std::string_view where);
+
 // The help line with the limits and the default: "Individuals, 2 to 32768
 // [250]", wrapped to `width` columns.
 [[nodiscard]] std::string SettingHelp(const SettingRow& row, std::size_t width);

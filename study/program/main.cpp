@@ -18,6 +18,7 @@
 #include "study/folder/figure.h"
 #include "study/folder/merge.h"
 #include "study/folder/study_folder.h"
+#include "study/program/given_settings.h"
 #include "study/program/options.h"
 #include "study/program/progress.h"
 #include "study/run/study_run.h"
@@ -187,6 +188,9 @@ int Main(int argc, char** argv) {
   const auto kernels = mux11::KernelsOrUsageError(PROGRAM);
   if (!kernels) return mux11::EXIT_USAGE;
 
+  if (const std::string refusal = mux11::GivenSettingsRefusal(invocation); !refusal.empty()) {
+    return mux11::ReportUsageError(PROGRAM, refusal);
+  }
   std::string error;
   mux11::FolderProblem problem = mux11::FolderProblem::Refused;
   if (invocation.Task == mux11::StudyTask::Merge) {

@@ -154,8 +154,10 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
   }
   // A sweep's settings are checked point by point: the common settings alone
   // may be no experiment (--sweep address-bits=1,2 --levels 2 never runs
-  // three address bits on two levels).
-  if (sweepOption->count() == 0) {
+  // three address bits on two levels). Settings beside --resume or --merge
+  // are held against the folders' instead: --levels 2 alone is no
+  // experiment, but it is the one of a study of two address bits.
+  if (sweepOption->count() == 0 && resumeOption->count() == 0 && mergeOption->count() == 0) {
     end = SettingsChecked("mux11-study", std::move(end), invocation.Experiment);
   }
   if (end.What != Request::Run) {
@@ -174,11 +176,9 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
     if (!seconds) return UsageError(refusal);
     invocation.CheckpointSeconds = static_cast<int>(*seconds);
   }
-  const bool settingsGiven = !ChangedSettings(invocation.Experiment).empty();
-  if (settingsGiven && (resumeOption->count() > 0 || mergeOption->count() > 0)) {
-    return UsageError(
-        "--resume and --merge take the settings recorded in the folders; give settings with "
-        "--seeds only");
+  // Held against the folders' own settings once they are read.
+  if (resumeOption->count() > 0 || mergeOption->count() > 0) {
+    invocation.GivenSettings = GivenSettings(app);
   }
   if (resumeOption->count() > 0) {
     invocation.Task = StudyTask::Resume;

@@ -3,6 +3,7 @@
 // exactly the whole study, figures that gnuplot leaves cut, and one small
 // study checked against the committed account of `mux11 --seed`.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "program_files.h"
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
+#include "study/folder/kill_points.h"
 #include "study/folder/rows_csv.h"
 #include "study/folder/study_folder.h"
 #include "study/folder/summary.h"
@@ -439,17 +441,60 @@ TEST(StudySettings, AMergeOfDifferentSettingsIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(merged / STATE_FILE));
 }
 
-// A study goes on with the settings it was started with: settings given
-// beside --resume or --merge are refused rather than ignored.
-TEST(StudySettings, ResumeAndMergeTakeTheFoldersSettings) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--resume", "somewhere", "--population", "40"},
-        std::vector<std::string>{"--merge", "a", "b", "--out", "c", "--runs", "5"}}) {
-    const auto result = RunStudy(arguments);
-    EXPECT_EQ(result.Status, 2);
-    EXPECT_NE(result.Err.find("take the settings recorded in the folders"), std::string::npos)
-        << result.Err;
+// A study goes on with the settings it was started with: a setting given
+// beside --resume or --merge is held against the folder's, its default
+// value no exception; the folder's own value is accepted.
+TEST(StudySettings, ResumeAndMergeHoldGivenSettingsAgainstTheFolders) {
+  test::TempDir folder;
+  const auto running = folder.Path() / "running";
+  const auto finished = folder.Path() / "finished";
+  const std::vector<std::string> five = {"--seeds",       "1-3", "--runs",         "5",
+                                         "--population",  "40",  "--address-bits", "2",
+                                         "--generations", "10"};
+  const auto killed = RunStudy(With(five, {"--jobs", "1", "--out", running.string()}),
+                               {{KILL_AT_VARIABLE, "added:1"}});
+  ASSERT_EQ(killed.Status, 128 + SIGKILL) << killed.Err;
+  ASSERT_EQ(RunStudy(With(five, {"--out", finished.string()})).Status, 0);
+  test::WriteFileBytes(folder.Path() / "runs100.toml", "runs = 100\n");
+  struct Row {
+    const char* Shows;
+    std::vector<std::string> Arguments;
+    std::string ErrHas;  // empty: accepted
+  };
+  const Row rows[] = {
+      {"another value",
+       {"--resume", running.string(), "--runs", "6"},
+       "--runs 6: the study in " + running.string() +
+           " has --runs 5; it keeps its own settings: give that value or none"},
+      {"the default value",
+       {"--resume", running.string(), "--runs", "100"},
+       "--runs 100: the study in " + running.string() + " has --runs 5"},
+      {"another value from a settings file",
+       {"--resume", running.string(), "--config", folder.File("runs100.toml")},
+       "--runs 100: the study in " + running.string() + " has --runs 5"},
+      {"a follower's value other than the one it follows",
+       {"--resume", running.string(), "--levels", "3"},
+       "--levels 3: the study in " + running.string() + " has --levels 2 (the address bits)"},
+      {"a merge",
+       {"--merge", finished.string(), "--out", folder.File("m"), "--population", "50"},
+       "--population 50: the study in " + finished.string() +
+           ", as every study merged, has "
+           "--population 40"},
+      {"the folder's own values",
+       {"--resume", running.string(), "--runs", "5", "--population", "40", "--levels", "2",
+        "--mutation-rate", "2.0"},
+       ""},
+  };
+  for (const Row& row : rows) {
+    const auto result = RunStudy(row.Arguments);
+    if (row.ErrHas.empty()) {
+      EXPECT_EQ(result.Status, 0) << row.Shows << ": " << result.Err;
+      continue;
+    }
+    EXPECT_EQ(result.Status, 2) << row.Shows;
+    EXPECT_NE(result.Err.find(row.ErrHas), std::string::npos) << row.Shows << ": " << result.Err;
   }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "m"));
 }
 
 }  // namespace
