@@ -1,6 +1,7 @@
 // Progress texts, their display on standard error, and the resume command.
 #include "study/program/progress.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,13 +39,37 @@ std::string Duration(std::chrono::seconds time) {
   return text;
 }
 
-std::string ProgressBar(const ProgressPoint& point) {
-  constexpr int WIDTH = 30;
-  const auto filled = static_cast<int>(point.Total > 0 ? point.Done * WIDTH / point.Total : WIDTH);
+std::string ProgressBar(const ProgressPoint& point, int columns) {
+  constexpr std::size_t WIDEST_BAR = 30;
+  constexpr std::size_t NARROWEST_BAR = 10;
   // Blanks at the end cover whatever a longer earlier line left behind.
-  return "\r[" + std::string(filled, '#') + std::string(WIDTH - filled, '-') + "] " +
-         std::to_string(point.Done) + "/" + std::to_string(point.Total) + "  elapsed " +
-         Duration(point.Elapsed) + "  remaining " + Remaining(point) + "    ";
+  constexpr std::size_t COVER = 4;
+  const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+  const std::string count = " " + std::to_string(point.Done) + "/" + std::to_string(point.Total);
+  const std::string remaining = "  remaining " + Remaining(point);
+  // The longest tail that leaves room for a bar of NARROWEST_BAR, else the
+  // shortest, with as wide a bar as the rest of the line holds.
+  const std::string tails[] = {count + "  elapsed " + Duration(point.Elapsed) + remaining,
+                               count + remaining, count};
+  std::string tail = tails[2];
+  for (const std::string& candidate : tails) {
+    if (candidate.size() + 2 + NARROWEST_BAR <= room) {
+      tail = candidate;
+      break;
+    }
+  }
+  std::string line;
+  if (tail.size() + 2 + NARROWEST_BAR <= room) {
+    const std::size_t width = std::min(WIDEST_BAR, room - tail.size() - 2);
+    const auto filled = static_cast<std::size_t>(
+        point.Total > 0 ? point.Done * static_cast<std::int64_t>(width) / point.Total
+                        : static_cast<std::int64_t>(width));
+    line = "[" + std::string(filled, '#') + std::string(width - filled, '-') + "]";
+  }
+  line += tail;
+  if (line.size() > room) line.resize(room);
+  line.append(std::min(COVER, room - line.size()), ' ');
+  return "\r" + line;
 }
 
 std::string ProgressLine(const ProgressPoint& point) {
@@ -81,6 +106,18 @@ std::string ResumeCommand(std::string_view folder) {
   return "mux11-study --resume " + ShellWord(name);
 }
 
+namespace {
+
+// The width of the terminal on standard error, read at every drawing so that
+// a resized window is followed; 80 when it does not say.
+int TerminalColumns() noexcept {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace
+
 ProgressDisplay StartDisplay(std::int64_t total, std::int64_t doneBefore) {
   ProgressDisplay display;
   display.Terminal = isatty(STDERR_FILENO) == 1;
@@ -105,7 +142,7 @@ void ShowProgress(ProgressDisplay& display, std::int64_t done, bool stopping) {
   }
   const auto now = std::chrono::steady_clock::now();
   if (display.Terminal) {
-    std::cerr << ProgressBar(PointOf(display, done)) << std::flush;
+    std::cerr << ProgressBar(PointOf(display, done), TerminalColumns()) << std::flush;
     display.BarShown = true;
   } else if (now - display.LastLine >= PLAIN_LINE_INTERVAL) {
     display.LastLine = now;
@@ -115,7 +152,7 @@ void ShowProgress(ProgressDisplay& display, std::int64_t done, bool stopping) {
 
 void ShowLastProgress(ProgressDisplay& display, std::int64_t done) {
   if (display.Terminal) {
-    std::cerr << ProgressBar(PointOf(display, done)) << "\n";
+    std::cerr << ProgressBar(PointOf(display, done), TerminalColumns()) << "\n";
   } else {
     std::cerr << ProgressLine(PointOf(display, done));
   }

@@ -24,9 +24,11 @@ struct ProgressPoint {
   std::chrono::seconds Elapsed;
 };
 
-// One line for a terminal, redrawn in place:
-// "\r[#####-----] 37/100  elapsed 1:02  remaining 1:45    ".
-[[nodiscard]] std::string ProgressBar(const ProgressPoint& point);
+// One line for a terminal of `columns` columns, redrawn in place:
+// "\r[#####-----] 37/100  elapsed 1:02  remaining 1:45    ". It never
+// reaches the last column, so it never wraps: a narrow terminal gets a
+// shorter bar, then no elapsed time, then no bar.
+[[nodiscard]] std::string ProgressBar(const ProgressPoint& point, int columns = 80);
 
 // One line for a log:
 // "mux11-study: 37 of 100 executions done, elapsed 1:02, remaining 1:45\n".

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mux11 {
 namespace {
 
@@ -18,6 +20,34 @@ TEST(StudyProgress, LinesSayWhereTheStudyIs) {
             "mux11-study: 0 of 4294967296 executions done, elapsed 0:03, remaining ?\n");
   EXPECT_EQ(ProgressBar({10, 100, 10, seconds(3725)}),
             "\r[###---------------------------] 10/100  elapsed 1:02:05  remaining 9:18:45    ");
+}
+
+// A terminal of any width gets a bar that stays off its last column, so it
+// never wraps: narrower, it loses bar width, then the elapsed time, then
+// the bar.
+TEST(StudyProgress, TheBarFitsTheTerminal) {
+  using std::chrono::seconds;
+  const ProgressPoint point{10, 100, 10, seconds(3725)};
+  struct Row {
+    int Columns;
+    const char* Bar;
+  };
+  const Row rows[] = {
+      {200, "\r[###---------------------------] 10/100  elapsed 1:02:05  remaining 9:18:45    "},
+      {80, "\r[###---------------------------] 10/100  elapsed 1:02:05  remaining 9:18:45    "},
+      {70, "\r[##----------------------] 10/100  elapsed 1:02:05  remaining 9:18:45"},
+      {55, "\r[##------------------------] 10/100  remaining 9:18:45"},
+      {40, "\r[#----------] 10/100  remaining 9:18:45"},
+      {30, "\r[##------------------] 10/100"},
+      {12, "\r 10/100    "},
+      {5, "\r 10/"},
+      {0, "\r"},
+  };
+  for (const Row& row : rows) {
+    const std::string bar = ProgressBar(point, row.Columns);
+    EXPECT_EQ(bar, row.Bar) << row.Columns << " columns";
+    EXPECT_LT(static_cast<int>(bar.size()) - 1, std::max(row.Columns, 1)) << row.Columns;
+  }
 }
 
 TEST(StudyProgress, TheResumeCommandPastesAsItIs) {
