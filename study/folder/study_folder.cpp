@@ -82,6 +82,23 @@ std::nullopt_t Fail(FolderProblem& problem, std::string& error, std::string mess
   return std::nullopt;
 }
 
+bool OpenAndLockFolder(const std::filesystem::path& path, OpenFolder& folder,
+                       FolderProblem& problem, std::string& error, bool holdsStudy) {
+  int reason = 0;
+  if (!OpenFolderAt(path, folder, reason)) {
+    problem = holdsStudy ? FolderProblem::Refused : FolderProblem::Failed;
+    error = holdsStudy ? path.string() + " holds no study: " + std::strerror(reason)
+                       : "cannot open the folder " + path.string() + ": " + std::strerror(reason);
+    return false;
+  }
+  if (!LockFolder(folder)) {
+    problem = FolderProblem::Refused;
+    error = "another mux11-study is writing into " + path.string();
+    return false;
+  }
+  return true;
+}
+
 bool MakeOrTakeFolder(const std::filesystem::path& path, FolderProblem& problem,
                       std::string& error) {
   std::error_code code;
@@ -148,25 +165,6 @@ bool CommitCheckpoint(StudyFolder& folder, std::string& error) {
 }
 
 namespace {
-
-// Opens and locks `path` into `folder`; false, with `problem` and `error`
-// set, when it cannot.
-bool OpenAndLock(const std::filesystem::path& path, StudyFolder& folder, FolderProblem& problem,
-                 std::string& error, bool mustExist) {
-  int reason = 0;
-  if (!OpenFolderAt(path, folder.Folder, reason)) {
-    problem = mustExist ? FolderProblem::Refused : FolderProblem::Failed;
-    error = mustExist ? path.string() + " holds no study: " + std::strerror(reason)
-                      : "cannot open the folder " + path.string() + ": " + std::strerror(reason);
-    return false;
-  }
-  if (!LockFolder(folder.Folder)) {
-    problem = FolderProblem::Refused;
-    error = "another mux11-study is writing into " + path.string();
-    return false;
-  }
-  return true;
-}
 
 // executions.csv and runs.csv made anew, holding their headers once the
 // next checkpoint is committed.
@@ -273,7 +271,7 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
                                              std::string& error) {
   if (!MakeOrTakeFolder(path, problem, error)) return std::nullopt;
   StudyFolder folder;
-  if (!OpenAndLock(path, folder, problem, error, false)) return std::nullopt;
+  if (!OpenAndLockFolder(path, folder.Folder, problem, error, false)) return std::nullopt;
   folder.State.Status = status;
   folder.State.Seeds = std::move(seeds);
   folder.State.Experiment = NormalizedSettings(settings);
@@ -359,7 +357,7 @@ bool CheckCommittedRows(const std::filesystem::path& folder, const StudyState& s
 std::optional<StudyFolder> ResumeStudyFolder(const std::filesystem::path& path,
                                              FolderProblem& problem, std::string& error) {
   StudyFolder folder;
-  if (!OpenAndLock(path, folder, problem, error, true)) return std::nullopt;
+  if (!OpenAndLockFolder(path, folder.Folder, problem, error, true)) return std::nullopt;
   ReadProblem readProblem = ReadProblem::NoStudy;
   auto state = ReadStudyState(path, readProblem, error);
   if (!state) {

@@ -44,6 +44,13 @@ enum class FolderProblem {
                                     std::string message);
 [[nodiscard]] std::nullopt_t Fail(FolderProblem& problem, std::string& error, std::string message);
 
+// Opens the folder `path` and locks it against any other mux11-study; false,
+// with `problem` and `error` set, when it cannot. `holdsStudy`: the folder
+// is expected to hold a study already, and one that cannot be opened is no
+// study rather than a failure.
+[[nodiscard]] bool OpenAndLockFolder(const std::filesystem::path& path, OpenFolder& folder,
+                                     FolderProblem& problem, std::string& error, bool holdsStudy);
+
 // Makes `path` with its parents, or takes it when it is a folder already;
 // false, with `problem` and `error` set, when it can do neither.
 [[nodiscard]] bool MakeOrTakeFolder(const std::filesystem::path& path, FolderProblem& problem,

@@ -14,22 +14,6 @@
 namespace mux11 {
 namespace {
 
-bool OpenAndLock(const std::filesystem::path& path, SweepFolder& sweep, FolderProblem& problem,
-                 std::string& error) {
-  int reason = 0;
-  if (!OpenFolderAt(path, sweep.Folder, reason)) {
-    problem = FolderProblem::Failed;
-    error = "cannot open the folder " + path.string() + ": " + std::strerror(reason);
-    return false;
-  }
-  if (!LockFolder(sweep.Folder)) {
-    problem = FolderProblem::Refused;
-    error = "another mux11-study is writing into " + path.string();
-    return false;
-  }
-  return true;
-}
-
 /*
  * A point's folder without study.state was cut while its study was being
  * made, before its first checkpoint: it can hold only the files a study
@@ -118,7 +102,7 @@ std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
   if (!MakeOrTakeFolder(path, problem, error)) return std::nullopt;
   std::error_code code;
   SweepFolder sweep;
-  if (!OpenAndLock(path, sweep, problem, error)) return std::nullopt;
+  if (!OpenAndLockFolder(path, sweep.Folder, problem, error, false)) return std::nullopt;
   /*
    * Checked under the lock, as a study checks its folder. Folders named as
    * points of this sweep may be there already: studies of points made apart
@@ -172,7 +156,7 @@ std::optional<SweepFolder> CreateSweepFolder(const std::filesystem::path& path,
 std::optional<SweepFolder> ResumeSweepFolder(const std::filesystem::path& path,
                                              FolderProblem& problem, std::string& error) {
   SweepFolder sweep;
-  if (!OpenAndLock(path, sweep, problem, error)) return std::nullopt;
+  if (!OpenAndLockFolder(path, sweep.Folder, problem, error, false)) return std::nullopt;
   if (!TakeUpSweep(sweep, problem, error)) return std::nullopt;
   return sweep;
 }

@@ -99,11 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 const std::vector<std::string> TINY = {"--runs",       "5",  "--generations",  "20",
                                        "--population", "40", "--address-bits", "2"};
 
-std::vector<std::string> Joined(std::vector<std::string> arguments,
-                                const std::vector<std::string>& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
+using test::With;
 
 // Every file under `folder`, by its path from there, with its bytes.
 std::map<std::string, std::string> FilesUnder(const std::filesystem::path& folder) {
@@ -140,23 +136,23 @@ TEST_P(KilledAtAMoment, ContinuesToTheFolderNeverKilled) {
   const auto reference = folder.Path() / "reference";
   const auto out = folder.Path() / "killed";
   const std::vector<std::string> what =
-      row.Sweep ? Joined(TINY, {"--seeds", "1-2", "--sweep", "mutation-rate=1,2"})
-                : Joined(TINY, {"--seeds", "1-4"});
-  const auto whole = test::RunStudy(Joined(what, {"--out", reference.string()}));
+      row.Sweep ? With(TINY, {"--seeds", "1-2", "--sweep", "mutation-rate=1,2"})
+                : With(TINY, {"--seeds", "1-4"});
+  const auto whole = test::RunStudy(With(what, {"--out", reference.string()}));
   ASSERT_EQ(whole.Status, 0) << whole.Err;
 
   const auto command =
-      Joined(what, {"--jobs", "1", "--checkpoint-seconds", "0", "--out", out.string()});
+      With(what, {"--jobs", "1", "--checkpoint-seconds", "0", "--out", out.string()});
   const auto killed = test::RunStudy(command, {{KILL_AT_VARIABLE, row.Moment}});
   ASSERT_EQ(killed.Status, 128 + SIGKILL) << "never reached " << row.Moment << ": " << killed.Err;
   const auto continued = row.How == Continued::Resume
                              ? test::RunStudy({"--resume", out.string()})
-                             : test::RunStudy(Joined(what, {"--out", out.string()}));
+                             : test::RunStudy(With(what, {"--out", out.string()}));
   ASSERT_EQ(continued.Status, 0) << continued.Err;
   EXPECT_EQ(FilesUnder(out), FilesUnder(reference));
 
   // Run once more, the same command finds its work done.
-  const auto again = test::RunStudy(Joined(what, {"--out", out.string()}));
+  const auto again = test::RunStudy(With(what, {"--out", out.string()}));
   EXPECT_EQ(again.Status, 0) << again.Err;
   EXPECT_EQ(FilesUnder(out), FilesUnder(reference));
 }
@@ -192,19 +188,19 @@ INSTANTIATE_TEST_SUITE_P(Moments, KilledAtAMoment, testing::ValuesIn(KillRows())
 TEST(StudyInterruption, TheSameCommandTakesUpOnlyItsOwnStudy) {
   test::TempDir folder;
   const auto out = folder.Path() / "study";
-  const auto made = test::RunStudy(Joined(TINY, {"--seeds", "1-2", "--out", out.string()}));
+  const auto made = test::RunStudy(With(TINY, {"--seeds", "1-2", "--out", out.string()}));
   ASSERT_EQ(made.Status, 0) << made.Err;
   const auto before = FilesUnder(out);
   for (const auto& other :
-       {Joined(TINY, {"--seeds", "1-3", "--out", out.string()}),
-        Joined(TINY, {"--seeds", "1-2", "--mutation-rate", "1", "--out", out.string()})}) {
+       {With(TINY, {"--seeds", "1-3", "--out", out.string()}),
+        With(TINY, {"--seeds", "1-2", "--mutation-rate", "1", "--out", out.string()})}) {
     const auto refused = test::RunStudy(other);
     EXPECT_EQ(refused.Status, 2) << refused.Err;
     EXPECT_NE(refused.Err.find(out.string() + " holds a study of other seeds or settings"),
               std::string::npos)
         << refused.Err;
   }
-  const auto again = test::RunStudy(Joined(TINY, {"--seeds", "1-2", "--out", out.string()}));
+  const auto again = test::RunStudy(With(TINY, {"--seeds", "1-2", "--out", out.string()}));
   EXPECT_EQ(again.Status, 0) << again.Err;
   EXPECT_NE(again.Err.find(out.string() + " holds this study, finished: there is nothing to do"),
             std::string::npos)

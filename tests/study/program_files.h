@@ -27,6 +27,13 @@ inline const std::vector<std::string> FINISHED_LISTING = {
     "runs.csv",   "settings.toml", "study.state", "summary.txt",
 };
 
+// `arguments` followed by `more`: a command line built from shared parts.
+[[nodiscard]] inline std::vector<std::string> With(std::vector<std::string> arguments,
+                                                   const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
 // Runs the study program; standard input is empty and no terminal, so no
 // progress bar is drawn.
 [[nodiscard]] ProgramResult RunStudy(const std::vector<std::string>& arguments,

@@ -383,11 +383,7 @@ TEST(StudyProgram, SmallStudyMatchesTheAccountOfMux11) {
 const std::vector<std::string> SMALL_SETTINGS = {"--address-bits", "2",  "--population",  "60",
                                                  "--runs",         "10", "--generations", "40"};
 
-std::vector<std::string> With(std::vector<std::string> arguments,
-                              const std::vector<std::string>& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
+using test::With;
 
 // A study of other settings runs what mux11 runs with them, and records
 // them where --config reads them back: mux11 given that file and a seed

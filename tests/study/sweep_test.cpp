@@ -29,11 +29,7 @@ const std::vector<std::string> SMALL = {"--seeds", "1-2", "--runs", "3", "--gene
 const std::vector<std::string> SMALL_40 = {"--seeds",       "1-2", "--runs",       "3",
                                            "--generations", "20",  "--population", "40"};
 
-std::vector<std::string> With(std::vector<std::string> arguments,
-                              const std::vector<std::string>& more) {
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
+using test::With;
 
 TEST(SweepGrid, ValuesTakeOneFormAndThePointsTheirProduct) {
   std::string error;
