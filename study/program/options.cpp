@@ -88,6 +88,13 @@ constexpr Exclusion EXCLUSIONS[] = {
     {"--merge", "--jobs", "a merge runs no execution"},
     {"--merge", "--checkpoint-seconds", "a merge runs no execution"},
     {"--merge", "--sweep", "give one task"},
+    {"--compare", "--seeds", "a comparison reads the seeds of the studies it compares"},
+    {"--compare", "--resume", "give one task"},
+    {"--compare", "--merge", "give one task"},
+    {"--compare", "--sweep", "give one task"},
+    {"--compare", "--out", "a comparison writes to standard output only"},
+    {"--compare", "--jobs", "a comparison runs no execution"},
+    {"--compare", "--checkpoint-seconds", "a comparison runs no execution"},
 };
 
 }  // namespace
@@ -138,6 +145,13 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
                                      "NAME=FROM:TO:STEP steps in decimal"))
           ->type_name("NAME=V1,V2,...");
   sweepOption->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  auto* compareOption =
+      app.add_option("--compare", invocation.CompareFolders,
+                     HelpDescription("Compare two finished studies, such as two points of a "
+                                     "sweep, seed by seed on their common seeds: the paired "
+                                     "difference, its 95 % interval and the t test's p"))
+          ->type_name("A B")
+          ->expected(2);
   auto* outOption =
       app.add_option("--out", invocation.Folder,
                      HelpDescription("Write the study into DIR, a new or empty folder"))
@@ -179,6 +193,13 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
     return UsageError(
         "--resume and --merge take the settings recorded in the folders; give settings with "
         "--seeds only");
+  }
+  if (compareOption->count() > 0) {
+    if (settingsGiven) {
+      return UsageError("--compare takes the studies as they are; give no setting beside it");
+    }
+    invocation.Task = StudyTask::Compare;
+    return invocation;
   }
   if (resumeOption->count() > 0) {
     invocation.Task = StudyTask::Resume;
