@@ -200,6 +200,8 @@ std::string HeatMaps(const SweepPlan& plan, const std::vector<PointResult>& poin
             "unset grid\n"
             "set style fill solid 1.0 noborder\n"
             "set style textbox opaque noborder\n"
+            // Room on the right for the colour box and its name.
+            "set rmargin 18\n"
             "set key below left\n";
   const std::string rate = std::to_string(column.Rate);
   const std::string low = std::to_string(column.WilsonLow);
@@ -244,9 +246,9 @@ std::string HeatMaps(const SweepPlan& plan, const std::vector<PointResult>& poin
   // Cells without E show the panel's grey ground.
   script +=
       "set object 1 rectangle from graph 0, graph 0 to graph 1, graph 1 back "
-      "fillcolor rgb '#c8c8c8' fillstyle solid 1.0 noborder\n"
-      // Room below for the key under the axis' name.
-      "set bmargin 6\n";
+      "fillcolor rgb '#c8c8c8' fillstyle solid 1.0 noborder\n";
+  // Room below for the key under the axis' name.
+  if (!AllEffort(points)) script += "set bmargin 6\n";
   for (std::size_t p = 0; p < panels; ++p) {
     // A panel without any E draws no box: gnuplot would warn of no data.
     bool panelEffort = false;
