@@ -30,5 +30,10 @@ inline constexpr std::string_view SWEEP_SCRIPT_FILE = "sweep.gp";
 inline constexpr std::string_view SWEEP_FIGURE_FILE = "sweep.png";
 // The copy of sweep.gp that gnuplot runs, as for a study's figure.
 inline constexpr std::string_view SWEEP_DRAWING_SCRIPT = ".sweep-drawing.gp";
+// Every point's P(M, i) and I(M, i, z) by generation, and their figure.
+inline constexpr std::string_view CURVES_CSV_FILE = "curves.csv";
+inline constexpr std::string_view CURVES_SCRIPT_FILE = "curves.gp";
+inline constexpr std::string_view CURVES_FIGURE_FILE = "curves.png";
+inline constexpr std::string_view CURVES_DRAWING_SCRIPT = ".curves-drawing.gp";
 
 }  // namespace mux11

@@ -22,6 +22,7 @@
 #include "study/program/options.h"
 #include "study/program/progress.h"
 #include "study/run/study_run.h"
+#include "study/sweep/sweep_compare.h"
 #include "study/sweep/sweep_folder.h"
 #include "study/sweep/sweep_run.h"
 #include "study/totals/one_execution.h"
@@ -167,8 +168,19 @@ int RunSweep(const mux11::SweepFolder& sweep, const std::string& name,
   if (!mux11::DrawSweepFigure(sweep, *results, error)) {
     return Failure(error +
                    "; the sweep is finished and sweep.csv and summary.txt are written, and "
-                   "`gnuplot sweep.gp` in the folder draws the figure");
+                   "`gnuplot sweep.gp` and `gnuplot curves.gp` in the folder draw the figures");
   }
+  return mux11::EXIT_COMPLETED;
+}
+
+// Two finished studies side by side, on standard output.
+int Compare(const mux11::StudyInvocation& invocation) {
+  std::string error;
+  const auto comparison =
+      mux11::CompareStudies(invocation.CompareFolders[0], invocation.CompareFolders[1], error);
+  if (!comparison) return mux11::ReportUsageError(PROGRAM, error);
+  std::cout << mux11::ComparisonText(*comparison) << std::flush;
+  if (!std::cout) return Failure("cannot write the comparison to standard output");
   return mux11::EXIT_COMPLETED;
 }
 
@@ -193,6 +205,7 @@ int Main(int argc, char** argv) {
   }
   std::string error;
   mux11::FolderProblem problem = mux11::FolderProblem::Refused;
+  if (invocation.Task == mux11::StudyTask::Compare) return Compare(invocation);
   if (invocation.Task == mux11::StudyTask::Merge) {
     const auto merged =
         mux11::MergeStudyFolders(invocation.MergeFolders, invocation.Folder, problem, error);

@@ -41,10 +41,19 @@ constexpr const char* FOOTER_HEAD =
     "recorded in the folders.\n"
     "\n"
     "A sweep (--sweep NAME=V1,V2,..., repeated for a grid) runs one study of --seeds\n"
-    "per point into DIR/NAME-VALUE[_NAME-VALUE], one after another, then writes\n"
-    "sweep.csv (one row per point), summary.txt (best points, paired differences\n"
-    "from the first point with t intervals), sweep.gp and sweep.png; sweep.state\n"
-    "names its points, and --resume DIR continues it.\n"
+    "per point into DIR/NAME-VALUE[_NAME-VALUE], one after another, then writes:\n"
+    "  sweep.csv        one row per point: success rate, Wilson interval, E, the\n"
+    "                   paired difference from the first point with its t interval,\n"
+    "                   p-value, Holm's adjusted p-value and whether it holds\n"
+    "  summary.txt      best points, paired differences, Holm's decisions\n"
+    "  sweep.gp, .png   from sweep.csv: success rate and E against one setting, or\n"
+    "                   heat maps of a grid of two (three: one per last value)\n"
+    "  curves.csv       folder,NAME...,generation,success_probability,\n"
+    "                   individuals_to_process: every point's effort.csv\n"
+    "  curves.gp, .png  every point's P(i) and I(i), one line per point\n"
+    "sweep.state names its points, and --resume DIR continues it. --compare A B\n"
+    "prints the paired difference of two finished studies (two points of a sweep)\n"
+    "on their common seeds, with its 95 % interval and the t test's p-value.\n"
     "\n";
 // The environment, as both programs explain it, comes between.
 constexpr const char* FOOTER_TAIL =
@@ -63,7 +72,8 @@ constexpr const char* FOOTER_TAIL =
     "  mux11-study --seeds 1000-1009 --out study-1000\n"
     "  mux11-study --resume study-1000\n"
     "  mux11-study --merge shard-1 shard-2 --out study-all\n"
-    "  mux11-study --sweep population=100,250 --seeds 1-10 --runs 20 --out sweep-1\n";
+    "  mux11-study --sweep population=100,250 --seeds 1-10 --runs 20 --out sweep-1\n"
+    "  mux11-study --compare sweep-1/population-100 sweep-1/population-250\n";
 
 StudyInvocation UsageError(const std::string& message) {
   StudyInvocation invocation;
@@ -88,6 +98,13 @@ constexpr Exclusion EXCLUSIONS[] = {
     {"--merge", "--jobs", "a merge runs no execution"},
     {"--merge", "--checkpoint-seconds", "a merge runs no execution"},
     {"--merge", "--sweep", "give one task"},
+    {"--compare", "--seeds", "a comparison reads the seeds of the studies it compares"},
+    {"--compare", "--resume", "give one task"},
+    {"--compare", "--merge", "give one task"},
+    {"--compare", "--sweep", "give one task"},
+    {"--compare", "--out", "a comparison writes to standard output only"},
+    {"--compare", "--jobs", "a comparison runs no execution"},
+    {"--compare", "--checkpoint-seconds", "a comparison runs no execution"},
 };
 
 }  // namespace
@@ -138,6 +155,13 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
                                      "NAME=FROM:TO:STEP steps in decimal"))
           ->type_name("NAME=V1,V2,...");
   sweepOption->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  auto* compareOption =
+      app.add_option("--compare", invocation.CompareFolders,
+                     HelpDescription("Compare two finished studies, such as two points of a "
+                                     "sweep, seed by seed on their common seeds: the paired "
+                                     "difference, its 95 % interval and the t test's p"))
+          ->type_name("DIR")
+          ->expected(2);
   auto* outOption =
       app.add_option("--out", invocation.Folder,
                      HelpDescription("Write the study into DIR, a new or empty folder"))
@@ -179,6 +203,13 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
   // Held against the folders' own settings once they are read.
   if (resumeOption->count() > 0 || mergeOption->count() > 0) {
     invocation.GivenSettings = GivenSettings(app);
+  }
+  if (compareOption->count() > 0) {
+    if (settingsGiven) {
+      return UsageError("--compare takes the studies as they are; give no setting beside it");
+    }
+    invocation.Task = StudyTask::Compare;
+    return invocation;
   }
   if (resumeOption->count() > 0) {
     invocation.Task = StudyTask::Resume;

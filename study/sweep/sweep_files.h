@@ -1,5 +1,5 @@
-// The texts of a sweep's own files: sweep.csv, summary.txt and the gnuplot
-// script of sweep.png, from what each point's finished study holds.
+// The texts of a sweep's own files: sweep.csv and summary.txt, from what
+// each point's finished study holds.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +41,5 @@ struct PointResult {
 // success rate and by E, and each point's paired difference from the first.
 [[nodiscard]] std::string SweepSummaryText(const SweepPlan& plan,
                                            const std::vector<PointResult>& points);
-
-// The gnuplot script drawing into `output`: the success rate with its Wilson
-// bars above and E below, against the first swept setting, one line for each
-// value of the second, if any. The points' figures are in the script, so it
-// draws again on its own.
-[[nodiscard]] std::string SweepFigureScript(const SweepPlan& plan,
-                                            const std::vector<PointResult>& points,
-                                            std::string_view output);
 
 }  // namespace mux11

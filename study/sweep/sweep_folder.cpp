@@ -10,6 +10,7 @@
 #include "study/folder/figure.h"
 #include "study/folder/file_names.h"
 #include "study/folder/rows_csv.h"
+#include "study/sweep/sweep_figures.h"
 
 namespace mux11 {
 namespace {
@@ -49,10 +50,12 @@ bool TakeUpSweep(SweepFolder& sweep, FolderProblem& problem, std::string& error)
   }
   sweep.Plan = std::move(*plan);
   sweep.Points = *SweepGrid(sweep.Plan.Axes, sweep.Plan.Common, why);
-  RemoveTemporaries(sweep.Folder, {SWEEP_CSV_FILE, SWEEP_SUMMARY_FILE, SWEEP_SCRIPT_FILE,
-                                   SWEEP_FIGURE_FILE, SWEEP_STATE_FILE});
+  RemoveTemporaries(sweep.Folder,
+                    {SWEEP_CSV_FILE, SWEEP_SUMMARY_FILE, SWEEP_SCRIPT_FILE, SWEEP_FIGURE_FILE,
+                     SWEEP_STATE_FILE, CURVES_CSV_FILE, CURVES_SCRIPT_FILE, CURVES_FIGURE_FILE});
   std::error_code ignored;
   std::filesystem::remove(path / SWEEP_DRAWING_SCRIPT, ignored);
+  std::filesystem::remove(path / CURVES_DRAWING_SCRIPT, ignored);
   return true;
 }
 
@@ -268,11 +271,18 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
       AddDifference(results[i].FromFirst, b.SuccessCount / otherRuns - a.SuccessCount / firstRuns);
     }
   }
+  std::vector<StudyTotals> totals;
+  for (const StudyState& state : states) totals.push_back(state.Done);
   if (!ReplaceFile(sweep.Folder, SWEEP_CSV_FILE, SweepCsvText(sweep.Plan, results), error) ||
       !ReplaceFile(sweep.Folder, SWEEP_SUMMARY_FILE, SweepSummaryText(sweep.Plan, results),
                    error) ||
       !ReplaceFile(sweep.Folder, SWEEP_SCRIPT_FILE,
-                   SweepFigureScript(sweep.Plan, results, SWEEP_FIGURE_FILE), error)) {
+                   SweepFigureScript(sweep.Plan, results, SWEEP_FIGURE_FILE), error) ||
+      !ReplaceFile(sweep.Folder, CURVES_CSV_FILE, CurvesCsvText(sweep.Plan, sweep.Points, totals),
+                   error) ||
+      !ReplaceFile(sweep.Folder, CURVES_SCRIPT_FILE,
+                   CurvesFigureScript(sweep.Plan, sweep.Points, results, CURVES_FIGURE_FILE),
+                   error)) {
     return std::nullopt;
   }
   return results;
@@ -281,7 +291,11 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
 bool DrawSweepFigure(const SweepFolder& sweep, const std::vector<PointResult>& points,
                      std::string& error) {
   return DrawPng(sweep.Folder.Path, SWEEP_FIGURE_FILE, SWEEP_DRAWING_SCRIPT,
-                 SweepFigureScript(sweep.Plan, points, TemporaryName(SWEEP_FIGURE_FILE)), error);
+                 SweepFigureScript(sweep.Plan, points, TemporaryName(SWEEP_FIGURE_FILE)), error) &&
+         DrawPng(sweep.Folder.Path, CURVES_FIGURE_FILE, CURVES_DRAWING_SCRIPT,
+                 CurvesFigureScript(sweep.Plan, sweep.Points, points,
+                                    TemporaryName(CURVES_FIGURE_FILE)),
+                 error);
 }
 
 }  // namespace mux11

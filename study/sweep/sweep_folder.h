@@ -72,13 +72,15 @@ struct PointStanding {
 
 // Reads every point's finished study back (checked as a merge checks it),
 // with the per-seed success rates of each point and of the first streamed
-// side by side, and replaces sweep.csv, summary.txt and sweep.gp. The points'
+// side by side, and replaces sweep.csv, summary.txt, sweep.gp, curves.csv
+// and curves.gp. The points'
 // results, for the figure; empty with `error` set when a point cannot be
 // read or a file written.
 [[nodiscard]] std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep,
                                                                       std::string& error);
 
-// Draws sweep.png from sweep.gp's figures, whole or not at all.
+// Draws sweep.png and curves.png from the sweep's CSV files, each whole or
+// not at all.
 [[nodiscard]] bool DrawSweepFigure(const SweepFolder& sweep, const std::vector<PointResult>& points,
                                    std::string& error);
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "study/totals/significance.h"
+
 namespace mux11 {
 
 void AddDifference(PairedDifferences& differences, double difference) noexcept {
@@ -42,6 +44,15 @@ std::optional<PairedInterval> IntervalOf(const PairedDifferences& differences) {
   const double half = quantile * sd / std::sqrt(static_cast<double>(n));
   return PairedInterval{differences.Mean, sd, quantile, differences.Mean - half,
                         differences.Mean + half};
+}
+
+std::optional<double> PValueOf(const PairedDifferences& differences) {
+  const std::int64_t n = differences.Count;
+  if (n < 2) return std::nullopt;
+  if (differences.SquaredDeviations <= 0) return differences.Mean == 0 ? 1.0 : 0.0;
+  const double sd = std::sqrt(differences.SquaredDeviations / static_cast<double>(n - 1));
+  const double t = differences.Mean / (sd / std::sqrt(static_cast<double>(n)));
+  return StudentTwoSidedP(t, static_cast<double>(n - 1));
 }
 
 }  // namespace mux11

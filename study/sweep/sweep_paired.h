@@ -34,4 +34,10 @@ struct PairedInterval {
 // Empty with fewer than two seeds: one difference has no spread.
 [[nodiscard]] std::optional<PairedInterval> IntervalOf(const PairedDifferences& differences);
 
+// The two-sided p-value of the paired t test that the mean difference is 0:
+// t = mean / (sd / sqrt(n)) with n - 1 degrees of freedom. Empty with fewer
+// than two seeds; 0 when every seed differs by the same non-zero amount, 1
+// when no seed differs at all.
+[[nodiscard]] std::optional<double> PValueOf(const PairedDifferences& differences);
+
 }  // namespace mux11

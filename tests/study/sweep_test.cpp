@@ -222,8 +222,9 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
       With(SMALL_40, {"--sweep", "mutation-rate=0.5,1", "--jobs", "2", "--out", sweep.string()}));
   ASSERT_EQ(made.Status, 0) << made.Err;
   EXPECT_EQ(test::FolderListing(sweep),
-            (std::vector<std::string>{"mutation-rate-0.5", "mutation-rate-1", "summary.txt",
-                                      "sweep.csv", "sweep.gp", "sweep.png", "sweep.state"}));
+            (std::vector<std::string>{"curves.csv", "curves.gp", "curves.png", "mutation-rate-0.5",
+                                      "mutation-rate-1", "summary.txt", "sweep.csv", "sweep.gp",
+                                      "sweep.png", "sweep.state"}));
   for (const std::string rate : {"0.5", "1"}) {
     const auto alone = folder.Path() / ("alone-" + rate);
     const auto single = test::RunStudy(
@@ -237,7 +238,8 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
   EXPECT_TRUE(
       csv.starts_with("folder,mutation-rate,executions,runs,success_rate,wilson_low,"
                       "wilson_high,effort,effort_generation,true_multiplexer_share,"
-                      "difference_from_first,difference_low,difference_high\n"))
+                      "difference_from_first,difference_low,difference_high,"
+                      "difference_p_value,holm_adjusted_p_value,holds_after_holm\n"))
       << csv;
   for (const std::string rate : {"0.5", "1"}) {
     const std::string name = "mutation-rate-" + rate;
@@ -245,7 +247,7 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
     const auto state = ParseState(test::ReadFileBytes(sweep / name / "study.state"), error);
     ASSERT_TRUE(state) << error;
     const auto row = CsvRow(csv, name);
-    ASSERT_EQ(row.size(), 13u) << csv;
+    ASSERT_EQ(row.size(), 16u) << csv;
     EXPECT_EQ(row[1], rate);
     EXPECT_EQ(row[2], "2");
     EXPECT_EQ(row[3], "6");
@@ -308,8 +310,8 @@ TEST(SweepProgram, DifferencesFromTheFirstPointAreThoseOfTheRowsSeedBySeed) {
   const std::string csv = test::ReadFileBytes(sweep / "sweep.csv");
   const auto firstRow = CsvRow(csv, "mutation-rate-0.5");
   const auto row = CsvRow(csv, "mutation-rate-1");
-  ASSERT_EQ(firstRow.size(), 13u) << csv;
-  ASSERT_EQ(row.size(), 13u) << csv;
+  ASSERT_EQ(firstRow.size(), 16u) << csv;
+  ASSERT_EQ(row.size(), 16u) << csv;
   EXPECT_EQ(firstRow[10] + firstRow[11] + firstRow[12], "") << "the first point has no difference";
   EXPECT_NEAR(std::stod(row[10]), mean, 1e-12) << csv;
   EXPECT_NEAR(std::stod(row[11]), low, 1e-9) << csv;
@@ -370,14 +372,15 @@ TEST(SweepProgram, TakesUpPointsMadeApart) {
 
 // The sweep of populations 40 and 60 in `out` equals the one in `reference`:
 // the same files, the points' studies and the sweep's own files byte for
-// byte.
+// byte, figures included.
 void ExpectSameSweepOfPopulations(const std::filesystem::path& reference,
                                   const std::filesystem::path& out) {
   EXPECT_EQ(test::FolderListing(reference), test::FolderListing(out));
   for (const std::string name : {"population-40", "population-60"}) {
     test::ExpectSameStudy(reference / name, out / name);
   }
-  for (const std::string name : {"sweep.state", "sweep.csv", "summary.txt", "sweep.gp"}) {
+  for (const std::string name : {"sweep.state", "sweep.csv", "summary.txt", "sweep.gp", "sweep.png",
+                                 "curves.csv", "curves.gp", "curves.png"}) {
     EXPECT_EQ(test::ReadFileBytes(reference / name), test::ReadFileBytes(out / name)) << name;
   }
 }
