@@ -47,6 +47,7 @@ std::string GivenSettingsRefusal(const StudyInvocation& invocation) {
       break;
     case StudyTask::RunSeeds:
     case StudyTask::Sweep:
+    case StudyTask::Compare:
       return {};
   }
   ReadProblem problem = ReadProblem::NoStudy;

@@ -205,7 +205,7 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
     invocation.GivenSettings = GivenSettings(app);
   }
   if (compareOption->count() > 0) {
-    if (settingsGiven) {
+    if (!GivenSettings(app).empty()) {
       return UsageError("--compare takes the studies as they are; give no setting beside it");
     }
     invocation.Task = StudyTask::Compare;
