@@ -18,6 +18,11 @@
 //   waiting on the one before. Not a floor: the steps are a linear recurrence
 //   and need not be taken in order.
 //
+// - the 20-input problem with a population of 2000 (ten runs, widest
+//   kernels): its processor time per individual x case x gene of its
+//   passes, against the defaults'. Its breeding costs per individual and its
+//   evaluation per gene, so the larger problem should cost no more per unit.
+//
 // Each figure is the best of the repetitions, in processor time of the
 // thread (the ratios) and in wall time.
 //
@@ -41,6 +46,8 @@
 #include "bench/timing.h"
 #include "core/generator.h"
 #include "core/kernels.h"
+#include "core/settings.h"
+#include "core/shape.h"
 #include "driver/console_program.h"
 #include "driver/execution.h"
 #include "evaluation/kernel_table.h"
@@ -57,14 +64,18 @@ auto Timed(Times& best, Work work) {
   return mux11::bench::Timed(best, CLOCK_THREAD_CPUTIME_ID, work);
 }
 
+// The larger problem measured beside the defaults.
+constexpr int LARGER_POPULATION = 2000;
+constexpr int LARGER_RUNS = 10;
+
 // One execution as the program runs it, answering "go on" at the prompt;
 // returns the raw steps it took.
-std::uint64_t RunExecution(std::uint32_t seed,
-                           const mux11::KernelTable<mux11::DefaultShape>& kernels,
+template <class S>
+std::uint64_t RunExecution(const mux11::Dimensions& size, std::uint32_t seed,
+                           const mux11::KernelTable<S>& kernels,
                            const std::filesystem::path& folder) {
   const mux11::MemorySource memory = mux11::SystemMemory();
-  const mux11::Dimensions size = mux11::DefaultDimensions();
-  const auto state = mux11::NewExperimentState<mux11::DefaultShape>(memory, size, seed, kernels);
+  const auto state = mux11::NewExperimentState<S>(memory, size, seed, kernels);
   if (!state) {
     std::fputs("out of memory\n", stderr);
     std::exit(1);
@@ -82,6 +93,43 @@ std::uint64_t RunExecution(std::uint32_t seed,
     std::exit(1);
   }
   return state->Whole.Random.Steps;
+}
+
+std::uint64_t RunExecution(std::uint32_t seed,
+                           const mux11::KernelTable<mux11::DefaultShape>& kernels,
+                           const std::filesystem::path& folder) {
+  return RunExecution<mux11::DefaultShape>(mux11::DefaultDimensions(), seed, kernels, folder);
+}
+
+// The passes through a generation an execution makes (each evaluates the
+// population once, but for a pass whose population had no valid individual),
+// counted by an observer of its own in an untimed execution.
+template <class S>
+std::uint64_t CountPasses(const mux11::Dimensions& size, std::uint32_t seed,
+                          const mux11::KernelTable<S>& kernels) {
+  const mux11::MemorySource memory = mux11::SystemMemory();
+  const auto state = mux11::NewExperimentState<S>(memory, size, seed, kernels);
+  if (!state) {
+    std::fputs("out of memory\n", stderr);
+    std::exit(1);
+  }
+  std::uint64_t passes = 0;
+  mux11::ExperimentObserver counter;
+  counter.Listener = &passes;
+  counter.GenerationStarts = [](void* listener, int) noexcept {
+    ++*static_cast<std::uint64_t*>(listener);
+  };
+  if (mux11::RunAllRuns(*state, counter) != mux11::ExecutionEnd::Completed) {
+    std::fputs("the execution did not complete\n", stderr);
+    std::exit(1);
+  }
+  return passes;
+}
+
+// The work of the evaluation in an execution's passes: individuals x cases x
+// genes, the unit the sizes of the problem are compared in.
+double EvaluationWork(const mux11::Dimensions& size, std::uint64_t passes) {
+  return static_cast<double>(passes) * size.Population * size.Cases * size.Genes;
 }
 
 double PeakResidentMegabytes() {
@@ -141,6 +189,26 @@ int main(int argc, char** argv) {
     }
   }
   const double executionMemory = PeakResidentMegabytes();
+
+  // The 20-input problem with a population of 2000, widest kernels, over
+  // fewer runs: its time per individual x case x gene against the
+  // defaults'.
+  mux11::Settings larger;
+  larger.AddressBits = 4;
+  larger.Population = LARGER_POPULATION;
+  larger.Runs = LARGER_RUNS;
+  const mux11::Dimensions largerSize = mux11::DimensionsOf(larger);
+  using Larger = mux11::Shape<4, 4>;
+  const mux11::KernelTable<Larger> largerKernels = mux11::KernelsFor<Larger>(widest);
+  Times largerExecution;
+  for (int r = 0; r < repetitions; ++r) {
+    Timed(largerExecution, [&] { return RunExecution(largerSize, seed, largerKernels, folder); });
+  }
+  const double defaultWork =
+      EvaluationWork(mux11::DefaultDimensions(),
+                     CountPasses(mux11::DefaultDimensions(), seed, lines.front().Kernels));
+  const double largerWork =
+      EvaluationWork(largerSize, CountPasses(largerSize, seed, largerKernels));
 
   // One more execution, untimed, records its draw requests.
   mux11::KernelTable<mux11::DefaultShape> recordingKernels = lines.front().Kernels;
@@ -208,6 +276,15 @@ int main(int argc, char** argv) {
                 line.Execution.Processor / line.OwnLanes.Processor,
                 line.Execution.Processor / line.Draws.Processor);
   }
+  const double defaultPerUnit = lines.front().Execution.Processor / defaultWork;
+  const double largerPerUnit = largerExecution.Processor / largerWork;
+  std::printf(
+      "  20 inputs, population %d, %d runs, %s kernels: %.3f s processor, %.3f s wall;\n"
+      "    processor time per individual x case x gene: %.2f ps, the defaults' %.2f ps: %.2f "
+      "times\n",
+      LARGER_POPULATION, LARGER_RUNS, std::string(mux11::NameOf(widest)).c_str(),
+      largerExecution.Processor, largerExecution.Wall, largerPerUnit * 1e12, defaultPerUnit * 1e12,
+      largerPerUnit / defaultPerUnit);
   std::printf("  peak resident memory: %.1f MB after the executions, %.1f MB with the trace\n",
               executionMemory, PeakResidentMegabytes());
   return 0;

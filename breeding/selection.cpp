@@ -37,22 +37,29 @@ void BuildRouletteWheel(std::span<const double> fitness, const FitnessStatistics
    * wheel where one differs, the wheel is built again one bound at a time.
    */
   int bound = 0;
-  bool exact = true;
-  // The shares of a run of individuals first, on their own: their divisions
-  // do not wait on one another and go through the divider side by side.
+  int inexact = 0;
+  // A run of individuals at a time, each step a loop of its own: the
+  // divisions do not wait on one another, and neither do the conversions
+  // and the checks, so all but the running sum go through vector lanes.
   constexpr std::size_t SHARES_AT_ONCE = 16;
   double shares[SHARES_AT_ONCE];
+  int wholes[SHARES_AT_ONCE];
   for (std::size_t first = 0; first < fitness.size(); first += SHARES_AT_ONCE) {
     const std::size_t run = std::min(SHARES_AT_ONCE, fitness.size() - first);
+    int* const bounds = &wheel[first];
     for (std::size_t k = 0; k < run; ++k) shares[k] = shareOf(first + k);
+    for (std::size_t k = 0; k < run; ++k) wholes[k] = static_cast<int>(shares[k]);
     for (std::size_t k = 0; k < run; ++k) {
-      const int previous = bound;
-      bound += static_cast<int>(shares[k]);
-      exact &=
-          first + k == 0 || static_cast<int>(shares[k] + static_cast<double>(previous)) == bound;
-      wheel[first + k] = bound;
+      bound += wholes[k];
+      bounds[k] = bound;
+    }
+    // The first bound is its share truncated, which the sum with 0 is too.
+    for (std::size_t k = 0; k < run; ++k) {
+      const double previous = static_cast<double>(bounds[k] - wholes[k]);
+      inexact += static_cast<int>(shares[k] + previous) != bounds[k] ? 1 : 0;
     }
   }
+  const bool exact = inexact == 0;
   if (exact) return;
   bound = 0;
   for (std::size_t r = 0; r < fitness.size(); ++r) {
