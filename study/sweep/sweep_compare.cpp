@@ -111,7 +111,8 @@ std::optional<StudyComparison> CompareStudies(const std::string& first, const st
       const double b = outcome[1].SuccessCount / static_cast<double>(states[1].Size.Runs);
       rateSums[0] += a;
       rateSums[1] += b;
-      AddDifference(comparison.Differences, b - a);
+      AddSuccessDifference(comparison.Differences, outcome[0].SuccessCount, states[0].Size.Runs,
+                           outcome[1].SuccessCount, states[1].Size.Runs);
       Advance(cursors[0]);
       Advance(cursors[1]);
     } else {

@@ -259,8 +259,8 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
                            other, error)) {
       return std::nullopt;
     }
-    const double firstRuns = states[0].Size.Runs;
-    const double otherRuns = states[i].Size.Runs;
+    const int firstRuns = states[0].Size.Runs;
+    const int otherRuns = states[i].Size.Runs;
     ExecutionOutcome a;
     ExecutionOutcome b;
     for (std::int64_t seed = sweep.Plan.Seeds.First; seed <= sweep.Plan.Seeds.Last; ++seed) {
@@ -268,7 +268,8 @@ std::optional<std::vector<PointResult>> WriteSweepFiles(const SweepFolder& sweep
           !ReadExecutionRows(other, static_cast<std::uint32_t>(seed), b, error)) {
         return std::nullopt;
       }
-      AddDifference(results[i].FromFirst, b.SuccessCount / otherRuns - a.SuccessCount / firstRuns);
+      AddSuccessDifference(results[i].FromFirst, a.SuccessCount, firstRuns, b.SuccessCount,
+                           otherRuns);
     }
   }
   std::vector<StudyTotals> totals;

@@ -15,6 +15,33 @@ void AddDifference(PairedDifferences& differences, double difference) noexcept {
   differences.SquaredDeviations += delta * (difference - differences.Mean);
 }
 
+void AddSuccessDifference(PairedDifferences& differences, int successA, int runsA, int successB,
+                          int runsB) noexcept {
+  AddDifference(differences,
+                successB / static_cast<double>(runsB) - successA / static_cast<double>(runsA));
+  const std::int64_t denominator = static_cast<std::int64_t>(runsA) * runsB;
+  const std::int64_t numerator =
+      static_cast<std::int64_t>(successB) * runsA - static_cast<std::int64_t>(successA) * runsB;
+  if (differences.Denominator == 0) differences.Denominator = denominator;
+  differences.Exact =
+      differences.Exact && differences.Denominator == denominator &&
+      !__builtin_add_overflow(differences.Numerators, numerator, &differences.Numerators);
+  /*
+   * Both whole numbers below 2^53 are doubles exactly, and one division of
+   * exact doubles rounds once: the mean is the double nearest the exact
+   * one. Welford's running mean, which the deviations are taken from, is
+   * only the better for it.
+   */
+  constexpr std::int64_t EXACT_IN_A_DOUBLE = std::int64_t{1} << 53;
+  const bool fits = differences.Numerators < EXACT_IN_A_DOUBLE &&
+                    differences.Numerators > -EXACT_IN_A_DOUBLE &&
+                    differences.Count < EXACT_IN_A_DOUBLE / differences.Denominator;
+  if (differences.Exact && fits) {
+    differences.Mean = static_cast<double>(differences.Numerators) /
+                       static_cast<double>(differences.Count * differences.Denominator);
+  }
+}
+
 double StudentQuantile975(std::int64_t degrees) noexcept {
   constexpr std::array<double, 30> TABLE = {
       12.706205, 4.302653, 3.182446, 2.776445, 2.570582, 2.446912, 2.364624, 2.306004,

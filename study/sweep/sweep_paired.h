@@ -14,9 +14,20 @@ struct PairedDifferences {
   std::int64_t Count = 0;  // seeds, n
   double Mean = 0;
   double SquaredDeviations = 0;
+  // The differences of success counts over a common denominator, summed in
+  // whole numbers while they fit, for a mean that is the double nearest the
+  // exact one: 0.235 rather than 0.23500000000000001.
+  std::int64_t Numerators = 0;
+  std::int64_t Denominator = 0;  // runs of the one x runs of the other; 0 before any
+  bool Exact = true;             // the sums above hold the exact mean
 };
 
 void AddDifference(PairedDifferences& differences, double difference) noexcept;
+
+// Adds one seed's difference of success rates, this execution's
+// `successB` of `runsB` runs minus the other's `successA` of `runsA`.
+void AddSuccessDifference(PairedDifferences& differences, int successA, int runsA, int successB,
+                          int runsB) noexcept;
 
 // The 0.975 quantile of Student's t with `degrees` degrees of freedom (at
 // least 1): a table up to 30, the Cornish-Fisher expansion around the normal

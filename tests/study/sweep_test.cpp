@@ -153,6 +153,34 @@ TEST(SweepPaired, IntervalOfAHandMadeTable) {
   EXPECT_FALSE(IntervalOf(one)) << "one seed has no spread";
 }
 
+// The mean of the differences of success counts is the double nearest the
+// exact fraction, so it is written as a person writes it: -0.41, where a
+// running mean of the rates gives -0.4099999999999999. Runs that differ
+// between the points (a sweep of --runs) are put over one denominator.
+TEST(SweepPaired, TheMeanIsTheExactFractionsNearestDouble) {
+  struct Row {
+    const char* Shows;
+    std::vector<int> SuccessA;
+    int RunsA;
+    std::vector<int> SuccessB;
+    int RunsB;
+    const char* Mean;
+  };
+  const Row rows[] = {
+      {"20 runs each", {19, 12, 13, 12, 18}, 20, {14, 4, 11, 3, 1}, 20, "-0.41"},
+      {"10 against 20 runs", {1, 2, 3}, 10, {4, 4, 4}, 20, "0"},
+      {"a third", {0, 0, 0}, 3, {1, 0, 0}, 3, "0.1111111111111111"},
+  };
+  for (const Row& row : rows) {
+    PairedDifferences differences;
+    for (std::size_t k = 0; k < row.SuccessA.size(); ++k) {
+      AddSuccessDifference(differences, row.SuccessA[k], row.RunsA, row.SuccessB[k], row.RunsB);
+    }
+    EXPECT_EQ(ExactDecimal(differences.Mean), row.Mean) << row.Shows;
+    EXPECT_EQ(differences.Count, static_cast<std::int64_t>(row.SuccessA.size())) << row.Shows;
+  }
+}
+
 // The table up to 30 degrees and the expansion beyond agree where they
 // meet, and tend to the normal quantile.
 TEST(SweepPaired, StudentQuantileIsContinuousAndTendsToTheNormal) {
