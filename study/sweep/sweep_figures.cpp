@@ -11,6 +11,15 @@
 namespace mux11 {
 namespace {
 
+// The lower panel when no run of any point found a perfect individual: a
+// log axis with no point on it would stop gnuplot.
+constexpr std::string_view NO_EFFORT_PANEL =
+    "set yrange [0:1]\n"
+    "set label 1 'no run of any point found a perfect individual' at graph 0.5, graph 0.5 "
+    "center\n"
+    "plot 2 notitle\n"
+    "unset multiplot\n";
+
 // sweep.csv's columns, counted from 1 as gnuplot counts them: the folder,
 // one per axis, then executions, runs and these.
 struct SweepColumns {
@@ -129,13 +138,7 @@ std::string LineFigure(const SweepPlan& plan, const std::vector<PointResult>& po
       "set ylabel 'E (log scale)'\n"
       "set autoscale y\n";
   if (!AnyEffort(points)) {
-    // A log axis with no point on it would stop gnuplot.
-    return script +
-           "set yrange [0:1]\n"
-           "set label 1 'no run of any point found a perfect individual' at graph 0.5, graph "
-           "0.5 center\n"
-           "plot 2 notitle\n"
-           "unset multiplot\n";
+    return script + std::string(NO_EFFORT_PANEL);
   }
   const std::string effort = std::to_string(column.Effort);
   // An undefined value breaks the line, so a point without E is a gap.
@@ -381,12 +384,7 @@ std::string CurvesFigureScript(const SweepPlan& plan, const std::vector<SweepPoi
       "set ylabel 'I(M, i, z) (log scale)'\n"
       "set autoscale y\n";
   if (!AnyEffort(results)) {
-    return script +
-           "set yrange [0:1]\n"
-           "set label 1 'no run of any point found a perfect individual' at graph 0.5, graph "
-           "0.5 center\n"
-           "plot 2 notitle\n"
-           "unset multiplot\n";
+    return script + std::string(NO_EFFORT_PANEL);
   }
   return script + "set logscale y\n" + lines(individuals, true) + "unset multiplot\n";
 }

@@ -85,4 +85,14 @@ std::string FakeGnuplot(const TempDir& folder, std::string_view body) {
   return folder.Path().string() + ":" + (inherited != nullptr ? inherited : "/usr/bin:/bin");
 }
 
+std::vector<double> SuccessRates(const std::filesystem::path& folder) {
+  std::vector<double> rates;
+  const auto lines = SplitLines(ReadFileBytes(folder / EXECUTIONS_FILE));
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    rates.push_back(std::stod(std::string(line.substr(line.find(',') + 1))));
+  }
+  return rates;
+}
+
 }  // namespace mux11::test

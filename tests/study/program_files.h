@@ -34,6 +34,9 @@ inline const std::vector<std::string> FINISHED_LISTING = {
   return arguments;
 }
 
+// Each seed's success rate, from the executions.csv of the study in `folder`.
+[[nodiscard]] std::vector<double> SuccessRates(const std::filesystem::path& folder);
+
 // Runs the study program; standard input is empty and no terminal, so no
 // progress bar is drawn.
 [[nodiscard]] ProgramResult RunStudy(const std::vector<std::string>& arguments,

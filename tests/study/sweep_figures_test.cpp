@@ -230,14 +230,7 @@ TEST(SweepFigures, MoreSettingsArePanelsOrSaidPlainly) {
   EXPECT_TRUE(IsCompletePng(test::ReadFileBytes(folder.Path() / "four" / "sweep.png")));
 }
 
-std::vector<double> SuccessRates(const std::filesystem::path& point) {
-  std::vector<double> rates;
-  const auto lines = test::SplitLines(test::ReadFileBytes(point / "executions.csv"));
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    rates.push_back(std::stod(std::string(SplitFields(lines[k]).at(1))));
-  }
-  return rates;
-}
+using test::SuccessRates;
 
 /*
  * --compare A B, worked out by hand from the two points' executions.csv:

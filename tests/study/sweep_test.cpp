@@ -299,15 +299,7 @@ TEST(SweepProgram, PointsAreTheStudiesMadeOneByOne) {
   EXPECT_NE(summary.find("t(0.975, n - 1)"), std::string::npos) << summary;
 }
 
-// Each seed's success rate, from a point's executions.csv.
-std::vector<double> SuccessRates(const std::filesystem::path& point) {
-  std::vector<double> rates;
-  const auto lines = test::SplitLines(test::ReadFileBytes(point / "executions.csv"));
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    rates.push_back(std::stod(std::string(SplitFields(lines[k]).at(1))));
-  }
-  return rates;
-}
+using test::SuccessRates;
 
 // The differences from the first point, worked out from the two points'
 // own rows: this point's rate minus the first point's, seed by seed, their
