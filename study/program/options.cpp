@@ -31,14 +31,16 @@ constexpr const char* FOOTER_HEAD =
     "  effort.gp        the gnuplot script that draws effort.png (when finished)\n"
     "  effort.png       P(i) and I(i), mean best and mean average fitness\n"
     "\n"
-    "The --out folder must be new or empty, so that two studies never mix. While\n"
-    "executions finish, the folder is committed at most every 5 seconds and always\n"
-    "holds a valid study of the executions committed; killed, a study loses at most\n"
-    "the executions since the last checkpoint. Ctrl-C or SIGTERM starts no new\n"
-    "execution, writes the folder when the running ones finish, and names the\n"
-    "command that continues it; a second one stops at once. A merge takes finished\n"
-    "studies only, all of the same settings. --resume and --merge take the settings\n"
-    "recorded in the folders.\n"
+    "The --out folder must be new, empty, or the folder of the same command, which\n"
+    "it then continues, so that two studies never mix. While executions finish, the\n"
+    "folder is committed at most every 5 seconds and always holds a valid study of\n"
+    "the executions committed; killed at any moment, a study loses at most the\n"
+    "executions since the last checkpoint, and --resume DIR or the same command\n"
+    "continues it. Ctrl-C or SIGTERM starts no new execution, writes the folder when\n"
+    "the running ones finish, and names the command that continues it; a second one\n"
+    "stops at once. A merge takes finished studies only, all of the same settings.\n"
+    "--resume and --merge take the settings recorded in the folders: a setting given\n"
+    "beside them must be the folders' own value.\n"
     "\n"
     "A sweep (--sweep NAME=V1,V2,..., repeated for a grid) runs one study of --seeds\n"
     "per point into DIR/NAME-VALUE[_NAME-VALUE], one after another, then writes:\n"
@@ -164,7 +166,8 @@ StudyInvocation ParseStudyCommandLine(int argc, const char* const* argv) {
           ->expected(2);
   auto* outOption =
       app.add_option("--out", invocation.Folder,
-                     HelpDescription("Write the study into DIR, a new or empty folder"))
+                     HelpDescription("Write the study into DIR, a new or empty folder, or continue "
+                                     "the same study there"))
           ->type_name("DIR");
 
   CommandLineEnd end = ParseWith(app, argc, argv);
