@@ -298,6 +298,15 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
       return std::nullopt;
     }
     if (same) return TakeUpStudy(std::move(folder), path, std::move(*state), problem, error);
+    if (state && state->Status == StudyStatus::Merging) {
+      return Refuse(
+          problem, error,
+          path.string() + " holds a merge that never finished; merge again into a new folder");
+    }
+    if (state && status == StudyStatus::Merging) {
+      return Refuse(problem, error,
+                    path.string() + " holds a study; a merge goes into a new or empty folder");
+    }
     return Refuse(problem, error,
                   path.string() +
                       (state ? " holds a study of other seeds or settings" : " is not empty") +
