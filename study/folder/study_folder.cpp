@@ -293,6 +293,9 @@ std::optional<StudyFolder> CreateStudyFolder(const std::filesystem::path& path,
                       state->Status != StudyStatus::Merging && state->Seeds == folder.State.Seeds &&
                       state->Experiment == folder.State.Experiment;
     if (same && state->Status == StudyStatus::Finished && HasFigure(path)) {
+      // A kill after the figure took its name may have left these behind.
+      RemoveTemporaries(folder.Folder, {FIGURE_FILE});
+      std::filesystem::remove(path / FIGURE_DRAWING_SCRIPT, code);
       problem = FolderProblem::Finished;
       error = path.string() + " holds this study, finished: there is nothing to do";
       return std::nullopt;
