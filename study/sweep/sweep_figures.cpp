@@ -6,6 +6,7 @@
 
 #include "core/settings_table.h"
 #include "study/folder/totals_csv.h"
+#include "study/sweep/sweep_files.h"
 #include "study/totals/fields.h"
 
 namespace mux11 {
@@ -280,15 +281,6 @@ std::string HeatMaps(const SweepPlan& plan, const std::vector<PointResult>& poin
   return script + "unset multiplot\n";
 }
 
-std::string PointLabel(const SweepPlan& plan, const SweepPoint& point) {
-  std::string label;
-  for (std::size_t i = 0; i < plan.Axes.size(); ++i) {
-    if (i > 0) label += ", ";
-    label += plan.Axes[i].Name + " " + point.Values[i];
-  }
-  return label;
-}
-
 }  // namespace
 
 std::string SweepFigureScript(const SweepPlan& plan, const std::vector<PointResult>& points,
@@ -364,13 +356,13 @@ std::string CurvesFigureScript(const SweepPlan& plan, const std::vector<SweepPoi
       if (i > 0) plot += ", \\\n     ";
       if (onlyWithEffort && !results[i].ComputationalEffort) {
         plot += "keyentry with lines linetype " + Number(i + 1) + " dashtype 3 title '" +
-                PointLabel(plan, points[i]) + ": no I'";
+                PointWords(plan, points[i].Values) + ": no I'";
         first += count;
         continue;
       }
       plot += "'curves.csv' skip 1 every ::" + Number(first) + "::" + Number(first + count - 1) +
               " using " + generation + ":" + y + " with lines linetype " + Number(i + 1) +
-              " linewidth 2 title '" + PointLabel(plan, points[i]) + "'";
+              " linewidth 2 title '" + PointWords(plan, points[i].Values) + "'";
       first += count;
     }
     return plot + "\n";

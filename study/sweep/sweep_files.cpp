@@ -30,16 +30,6 @@ double Share(std::int64_t part, std::int64_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
 
-// The point's swept values as a person reads them: "population 40, draws exact".
-std::string PointWords(const SweepPlan& plan, const PointResult& point) {
-  std::string words;
-  for (std::size_t i = 0; i < plan.Axes.size(); ++i) {
-    if (i > 0) words += ", ";
-    words += plan.Axes[i].Name + " " + point.Values[i];
-  }
-  return words;
-}
-
 // Each point's Holm-adjusted p-value over the comparisons of the sweep, all
 // those with the first point that have a p-value; empty where there is none.
 std::vector<std::optional<double>> HolmOfPoints(const std::vector<PointResult>& points) {
@@ -62,6 +52,15 @@ std::size_t Comparisons(const std::vector<std::optional<double>>& holm) {
 }
 
 }  // namespace
+
+std::string PointWords(const SweepPlan& plan, std::span<const std::string> values) {
+  std::string words;
+  for (std::size_t i = 0; i < plan.Axes.size(); ++i) {
+    if (i > 0) words += ", ";
+    words += plan.Axes[i].Name + " " + values[i];
+  }
+  return words;
+}
 
 PointResult ResultOf(const SweepPoint& point, const StudyTotals& totals, const Dimensions& size) {
   PointResult result;
@@ -157,11 +156,11 @@ std::string SweepSummaryText(const SweepPlan& plan, const std::vector<PointResul
     }
   }
   if (bestRate != nullptr) {
-    text += "best success rate: " + PointWords(plan, *bestRate) + " (" + bestRate->Folder + "), " +
-            Fixed(Share(bestRate->SuccessfulRuns, bestRate->Runs), 4) + "\n";
+    text += "best success rate: " + PointWords(plan, bestRate->Values) + " (" + bestRate->Folder +
+            "), " + Fixed(Share(bestRate->SuccessfulRuns, bestRate->Runs), 4) + "\n";
   }
   if (bestEffort != nullptr) {
-    text += "least computational effort: " + PointWords(plan, *bestEffort) + " (" +
+    text += "least computational effort: " + PointWords(plan, bestEffort->Values) + " (" +
             bestEffort->Folder +
             "), E = " + std::to_string(bestEffort->ComputationalEffort->Individuals) +
             " individuals, at generation " +

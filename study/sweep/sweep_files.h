@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct PointResult {
 // The point's figures from its study's totals; FromFirst is left empty.
 [[nodiscard]] PointResult ResultOf(const SweepPoint& point, const StudyTotals& totals,
                                    const Dimensions& size);
+
+// A point's swept values as a person reads them: "population 40, draws exact".
+[[nodiscard]] std::string PointWords(const SweepPlan& plan, std::span<const std::string> values);
 
 // A header line, then one row per point: folder, the swept values,
 // executions, runs, success_rate, wilson_low, wilson_high, effort,
