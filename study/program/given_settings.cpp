@@ -1,23 +1,17 @@
 // The settings of --resume's and --merge's folders, held against those given.
 #include "study/program/given_settings.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/settings_table.h"
-#include "study/folder/file_names.h"
 #include "study/folder/study_state.h"
 #include "study/sweep/sweep_folder.h"
-#include "study/sweep/sweep_state.h"
 
 namespace mux11 {
 namespace {
 
 std::string SweepRefusal(const std::string& folder, std::span<const SettingText> given) {
-  std::ifstream file(std::filesystem::path(folder) / SWEEP_STATE_FILE, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  FolderProblem ignoredProblem = FolderProblem::Refused;
   std::string ignored;
-  const auto plan = ParseSweepState(text, ignored);
+  const auto plan = ReadSweepPlan(folder, ignoredProblem, ignored);
   if (!plan) return {};
   for (const SettingText& setting : given) {
     for (const SweepAxis& axis : plan->Axes) {

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "study/folder/figure.h"
@@ -36,18 +34,9 @@ void ClearUncommittedStudy(const std::filesystem::path& path) {
 // it holds no sweep.
 bool TakeUpSweep(SweepFolder& sweep, FolderProblem& problem, std::string& error) {
   const std::filesystem::path& path = sweep.Folder.Path;
-  std::ifstream file(path / SWEEP_STATE_FILE, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file.good() && !file.eof()) {
-    static_cast<void>(Fail(problem, error, "cannot read " + (path / SWEEP_STATE_FILE).string()));
-    return false;
-  }
+  auto plan = ReadSweepPlan(path, problem, error);
+  if (!plan) return false;
   std::string why;
-  auto plan = ParseSweepState(text, why);
-  if (!plan) {
-    static_cast<void>(Refuse(problem, error, path.string() + ": " + why));
-    return false;
-  }
   sweep.Plan = std::move(*plan);
   sweep.Points = *SweepGrid(sweep.Plan.Axes, sweep.Plan.Common, why);
   RemoveTemporaries(sweep.Folder,
@@ -89,6 +78,18 @@ std::optional<StudyState> PointState(const SweepFolder& sweep, const SweepPoint&
 
 std::string PointError(const SweepPoint& point, const std::string& message) {
   return "the point " + point.Folder + ": " + message;
+}
+
+std::optional<SweepPlan> ReadSweepPlan(const std::filesystem::path& path, FolderProblem& problem,
+                                       std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(path / SWEEP_STATE_FILE, text)) {
+    return Fail(problem, error, "cannot read " + (path / SWEEP_STATE_FILE).string());
+  }
+  std::string why;
+  auto plan = ParseSweepState(text, why);
+  if (!plan) return Refuse(problem, error, path.string() + ": " + why);
+  return plan;
 }
 
 bool HoldsSweep(const std::filesystem::path& path) {

@@ -36,6 +36,11 @@ struct SweepFolder {
                                                            FolderProblem& problem,
                                                            std::string& error);
 
+// The plan the sweep.state of `path` records; empty, with `problem` and
+// `error` set, when it cannot be read (Failed) or is no sweep's (Refused).
+[[nodiscard]] std::optional<SweepPlan> ReadSweepPlan(const std::filesystem::path& path,
+                                                     FolderProblem& problem, std::string& error);
+
 // True when `path` holds a sweep.state: --resume takes it up as a sweep.
 [[nodiscard]] bool HoldsSweep(const std::filesystem::path& path);
 

@@ -27,6 +27,12 @@ inline const std::vector<std::string> FINISHED_LISTING = {
     "runs.csv",   "settings.toml", "study.state", "summary.txt",
 };
 
+// A sweep of two mutation rates whose seeds differ in their success rates,
+// so that paired differences have a spread: a second or so.
+inline const std::vector<std::string> TWO_RATES_ON_FOUR_SEEDS = {
+    "--seeds",      "1-4", "--runs",         "20", "--generations", "30",
+    "--population", "40",  "--address-bits", "2",  "--sweep",       "mutation-rate=0.5,1"};
+
 // `arguments` followed by `more`: a command line built from shared parts.
 [[nodiscard]] inline std::vector<std::string> With(std::vector<std::string> arguments,
                                                    const std::vector<std::string>& more) {

@@ -307,9 +307,8 @@ using test::SuccessRates;
 TEST(SweepProgram, DifferencesFromTheFirstPointAreThoseOfTheRowsSeedBySeed) {
   test::TempDir folder;
   const auto sweep = folder.Path() / "sweep";
-  const auto made = test::RunStudy({"--seeds", "1-4", "--runs", "20", "--generations", "30",
-                                    "--population", "40", "--address-bits", "2", "--sweep",
-                                    "mutation-rate=0.5,1", "--out", sweep.string()});
+  const auto made =
+      test::RunStudy(test::With(test::TWO_RATES_ON_FOUR_SEEDS, {"--out", sweep.string()}));
   ASSERT_EQ(made.Status, 0) << made.Err;
   const std::vector<double> first = SuccessRates(sweep / "mutation-rate-0.5");
   const std::vector<double> second = SuccessRates(sweep / "mutation-rate-1");

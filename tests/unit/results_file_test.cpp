@@ -18,6 +18,7 @@
 #include "genome/alphabet.h"
 #include "support/chromosomes.h"
 #include "support/default_experiment.h"
+#include "support/drawn_cases.h"
 #include "support/files.h"
 #include "support/texts.h"
 
@@ -363,10 +364,7 @@ TEST_F(ResultsFileTest, FirstSolutionOfTheSixInputProblem) {
   settings.AddressBits = 2;
   settings.CasesPerAddress = 5;
   const Dimensions size = DimensionsOf(settings);
-  Generator random = SeededGenerator(99, DrawKernelFor(InstructionSet::Baseline));
-  FitnessCases<Small> cases;
-  std::vector<int> drawn(static_cast<std::size_t>(size.Cases * Small::DATA_INPUTS));
-  DrawFitnessCases<Small>(random, size.CasesPerBlock, drawn, cases);
+  const FitnessCases<Small> cases = test::DrawCases<Small>(99, size.CasesPerBlock);
   const CasesView view = ViewOf(cases, size.CasesPerBlock);
   // a, a, a, b, 4, 3, b, 2, 1.
   const std::vector<std::uint8_t> solution = {1, 1, 1, 2, 6, 5, 2, 4, 3};
@@ -399,10 +397,7 @@ TEST_F(ResultsFileTest, FirstSolutionWithASpareLevel) {
   settings.Levels = 2;
   settings.CasesPerAddress = 2;
   const Dimensions size = DimensionsOf(settings);
-  Generator random = SeededGenerator(5, DrawKernelFor(InstructionSet::Baseline));
-  FitnessCases<Spare> cases;
-  std::vector<int> drawn(static_cast<std::size_t>(size.Cases * Spare::DATA_INPUTS));
-  DrawFitnessCases<Spare>(random, size.CasesPerBlock, drawn, cases);
+  const FitnessCases<Spare> cases = test::DrawCases<Spare>(5, size.CasesPerBlock);
   const CasesView view = ViewOf(cases, size.CasesPerBlock);
   // a, 1, 2, then six genes the tree never reaches.
   const std::vector<std::uint8_t> solution = {1, 2, 3, 1, 1, 1, 2, 2, 2};
